@@ -1,0 +1,30 @@
+#pragma once
+// The dialog manager: modal dialogs from templates (resource.h), their controls and messages.
+#include "platform/types.h"
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
+// Runs the template modally with its owner disabled; returns EndDialog's result, -1 when the
+// dialog cannot be made.
+int16_t DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc);
+BOOL EndDialog(HWND dialog, int16_t result);
+HWND GetDlgItem(HWND dialog, int16_t id);
+LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CheckDlgButton(HWND dialog, int16_t id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int16_t id);
+BOOL CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check);
+BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text);
+int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size);
+
+// Texts cross SendMessage as addresses in lParam; these turn them back and forth.
+inline LPARAM textParam(const char* text) { return static_cast<LPARAM>(reinterpret_cast<intptr_t>(text)); }
+
+namespace platform {
+// The one fixed pair of dialog base units (pixels per 4 horizontal and 8 vertical units).
+struct DialogBaseUnits {
+    int16_t x;
+    int16_t y;
+};
+DialogBaseUnits dialogBaseUnits();
+RECT dialogUnitsToPixels(int16_t x, int16_t y, int16_t cx, int16_t cy);
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Modules: LoadLibrary("RECVAULT") loads librecvault.so from the program's own directory (or
+// QUORREL_MODULE_PATH); GetProcAddress looks up an ordinal in the module's export table;
+// FreeLibrary calls the module's WEP.
+#include "platform/types.h"
+
+HMODULE LoadLibrary(const char* moduleName);   // below 32 on failure, as on Windows
+FARPROC GetProcAddress(HMODULE module, uint16_t ordinal);
+void FreeLibrary(HMODULE module);
+
+// A module's export table: one row an ordinal; the module exports it as the C symbol
+// "QuorrelExportTable", terminated by a row with ordinal 0.
+struct ModuleExport {
+    uint16_t ordinal;
+    const char* name;
+    FARPROC function;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Code page 1252 at the boundary: the system's texts are 1252 bytes, the toolkit's are Unicode.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+// UTF-8 from 1252 bytes (the five unassigned bytes become U+FFFD).
+std::string cp1252ToUtf8(std::string_view bytes);
+// 1252 bytes from UTF-8; nothing when a character has no 1252 byte or the UTF-8 is invalid.
+std::optional<std::string> utf8ToCp1252(std::string_view utf8);
+// Whether the Unicode code point has a 1252 byte, and which.
+std::optional<unsigned char> codePointToCp1252(char32_t codePoint);
+char32_t cp1252ToCodePoint(unsigned char byte);
+} // namespace platform
+// lstrlen, lstrcpy, lstrcat, lstrcmpi over 1252 bytes.
+int16_t lstrlen(const char* s);
+char* lstrcpy(char* to, const char* from);
+char* lstrcat(char* to, const char* from);
+int16_t lstrcmpi(const char* a, const char* b);

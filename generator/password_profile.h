@@ -1,0 +1,36 @@
+#pragma once
+// The current password profile: every option from which passwords are drawn.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// A fixed text buffer of N characters and a terminating zero byte.
+template <std::size_t N> using ProfileText = std::array<char, N + 1>;
+
+struct PasswordProfile {
+    int16_t passwordLength;
+    int16_t separateCase;
+    int16_t uniqueAll;
+    int16_t uniqueConsonants;
+    int16_t uniqueVowels;
+    int16_t uniqueDigits;
+    int16_t uniqueOther;
+    int16_t createMethod;
+    int16_t reseedPolicy;
+    ProfileText<150> validChars;
+    ProfileText<25> passwordMask;
+    ProfileText<50> consonants;
+    ProfileText<25> vowels;
+    ProfileText<10> digits;
+    ProfileText<25> otherChars;
+};
+
+// The one current profile; zero and empty until resetToDefaultProfile runs.
+extern PasswordProfile passwordProfile;
+
+// Gives the current profile its built-in default values and writes the default pools.
+void resetToDefaultProfile();
+
+// The string a class draws from: the own string when not empty, else the default pool that
+// separateCase selects. Letters "C", "V", "D", "O"; any other letter is the whole password.
+std::string_view classPool(char classLetter);

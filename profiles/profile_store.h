@@ -1,0 +1,96 @@
+#pragma once
+// The profile store: profile files PWnnnnnn.QRL listed by the index PWINDEX.INS in the program
+// directory, and the file-name counter in the INI file. All file work goes through RECVAULT,
+// which reports its own failures; the store adds one message of its own, for a damaged file.
+#include "generator/password_profile.h"
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+// Names of the store's files, used without a directory after CHANGEDIR(programDirectory).
+inline constexpr const char* profileIndexName = "PWINDEX.INS";
+inline constexpr const char* iniSection = "TARVELIN";
+inline constexpr const char* iniCounterKey = "Unique";
+
+// A profile file is seven records of 256 bytes.
+inline constexpr uint16_t profileRecordSize = 256;
+inline constexpr uint16_t profileRecordCount = 7;
+inline constexpr uint16_t profileFileSize = profileRecordSize * profileRecordCount; // 1792
+
+// One entry of PWINDEX.INS: 44 bytes, no padding. A first byte of 0 marks it deleted.
+struct ProfileIndexRecord {
+    std::array<char, 31> entryName; // at most 30 characters and a zero
+    std::array<char, 13> fileName;  // "PW" + six digits + ".QRL" and a zero
+};
+static_assert(sizeof(ProfileIndexRecord) == 44);
+inline constexpr uint16_t indexRecordSize = 44;
+
+// The message shown, once, when a profile file cannot be used.
+inline constexpr const char* damagedProfileMessage =
+    "The password-profile file is damaged and cannot be opened.";
+
+// The number of the last profile file name handed out; only grows.
+extern int32_t profileFileCounter;
+
+// Reads the counter from key "Unique" of section "TARVELIN" in iniPath (at most six
+// characters; missing, negative or not a number counts as 0). Start-up only.
+void loadFileCounter();
+// Creates an empty PWINDEX.INS in programDirectory when there is none, so that a first Save as
+// works in a fresh directory. Called at start-up, after loadFileCounter. 1 when the index
+// exists afterwards, 0 when it does not.
+int16_t ensureProfileIndex();
+// The next profile file name "PWnnnnnn.QRL" whose file does not exist in the current
+// directory; the counter moves to its number and is stored in the INI file at once. An empty
+// name when every number up to 999999 is taken (the counter is then stored as 999999).
+std::string nextProfileFileName();
+// True for a name of the form "PW" + six digits + ".QRL" (capitals as written).
+bool isProfileFileName(std::string_view name);
+
+// Appends one line per index record (marked ones as empty lines) to the list box, in file
+// order, with LB_INSERTSTRING at -1.
+void fillProfileList(HWND dialog, int16_t listId);
+// Copies entry n's name (at most 30 characters) and file name into the buffers; both stay
+// empty when the entry cannot be read. A file name not of the profile-file form reads as
+// empty. With mark 1 the entry is marked deleted (only its first byte changes).
+void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark);
+
+// Saves the current profile under a new name: a new profile file and a new index entry. Only
+// when both were written whole: caption "Quorrel - " + name, isDirty 0, isNew 0, indexRecord
+// the new entry's number, and 1 is returned. Otherwise nothing is appended, the document stays
+// as it was (new and unsaved), and 0 is returned. profileName is left to the caller.
+int16_t saveProfileAs(const char* name);
+// Rewrites the profile file of entry n. When the file was written whole: caption
+// "Quorrel - " + the entry's name, isDirty 0, result 1; otherwise the document stays unsaved
+// and the result is 0. The index is not touched.
+int16_t saveProfile(int32_t n);
+
+// Writes the current profile into the existing (empty) file: 1 when all seven records were
+// written whole and the file closed, 0 otherwise.
+int16_t writeProfileFile(const char* fileName);
+// Reads the file into the current profile: 1 when loaded. 0 when it could not be opened
+// (RECVAULT told the user) or is damaged (one message of the store's own); the current
+// profile then stays as it was.
+int16_t readProfileFile(const char* fileName);
+
+// Appends value in decimal, with leading zeros up to width characters.
+void appendZeroPadded(std::string& text, int16_t value, int16_t width);
+// The text cut from record at start: at most count bytes and at most capacity - 1, ended by
+// the first zero byte among them.
+std::string extractField(std::span<const char> record, int16_t start, int16_t count,
+                         int16_t capacity);
+// The decimal value of text: blanks and tabs skipped, one optional sign, digits up to the
+// first other character; no digits give 0.
+int32_t decimalValue(std::string_view text);
+
+// The pure file format, shared by the store and the command-line tool.
+using ProfileFileBytes = std::array<char, profileFileSize>;
+// The seven records of the profile, each text followed by zero bytes up to 256.
+ProfileFileBytes encodeProfileFile(const PasswordProfile& profile);
+// Decodes the bytes of a profile file; false (profile untouched) when they are damaged: fewer
+// than 1792 bytes, a record without its zero, a text longer than its field, a method no
+// generation has, or settings the option rules refuse.
+bool decodeProfileFile(std::span<const char> bytes, PasswordProfile& profile);

@@ -32,5 +32,5 @@ int16_t CHANGEDIR(const char* path);                                           /
 int16_t GETDRIVENR(const char* path);                                          // 19
 char* GETDRIVELETTER(int16_t number, char* out);                               // 20
 void RECVAULTINITVARIABLES(HWND owner, int16_t reserved, const char* directory,
-                           const char* caption);                              // 21
+                           const char* caption); // 21
 }

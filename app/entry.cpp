@@ -1,0 +1,37 @@
+#include "app/entry.h"
+
+#include "app/main_window.h"
+#include "app/state/shell_state.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "recvault/import/recvault_import.h"
+
+int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t showCommand) {
+    if (previous != 0) {
+        // Another copy runs: its class record carries the window it published.
+        WNDCLASS first{};
+        GetClassInfo(previous, "TARVELIN", &first);
+        const auto window = static_cast<HWND>(first.cbClsExtra);
+        if (window != 0) {
+            OpenIcon(window);
+            BringWindowToTop(window);
+        }
+        return 0;
+    }
+    // RECVAULT's exports are bound by ordinal before the window that sets the library up exists.
+    rv::bindRecvault();
+    if (registerMainClass(instance) == 0 || initInstance(instance, showCommand) == 0) {
+        rv::unbindRecvault();
+        return 0;
+    }
+    MSG msg{};
+    while (GetMessage(&msg, 0, 0, 0) != 0) {
+        if (TranslateAccelerator(mainWindow, acceleratorTable, &msg) != 0) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    rv::unbindRecvault();
+    return static_cast<int16_t>(msg.wParam);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The program's entry function, called by the platform with the one-copy rule's previous
+// instance (0 when no other copy runs).
+#include "platform/types.h"
+
+int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine,
+                int16_t showCommand);

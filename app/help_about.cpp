@@ -1,0 +1,63 @@
+#include "app/help_about.h"
+
+#include "app/state/shell_state.h"
+#include "platform/dialog.h"
+#include "platform/exec.h"
+#include "platform/message_box.h"
+
+namespace {
+constexpr UINT kExitHelp = 1;
+constexpr UINT kUserManual = 3;
+constexpr UINT kOk = 1;
+} // namespace
+
+std::string pathInDirectory(const char* directory, const char* fileName) {
+    std::string path(directory);
+    if (path.size() != 3) {
+        path += '\\';
+    }
+    path += fileName;
+    return path;
+}
+
+std::string manualCommandLine() {
+    return "write.exe " + pathInDirectory(programDirectory.data(), "tarvelin.wri");
+}
+
+BOOL PROCOK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        centreWindow(dialog, HWND_TOPMOST);
+        return 1;
+    }
+    if (message == WM_COMMAND && wParam == kOk) {
+        EndDialog(dialog, 1);
+        return 1;
+    }
+    return 0;
+}
+
+BOOL PROCHJELP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        centreWindow(dialog, HWND_TOPMOST);
+        return 1;
+    }
+    if (message != WM_COMMAND) {
+        return 0;
+    }
+    if (wParam == kExitHelp) {
+        EndDialog(dialog, 1);
+        return 1;
+    }
+    if (wParam == kUserManual) {
+        // The dialog is told to end first; it goes when this procedure returns, and a failure
+        // message below belongs to the main window.
+        EndDialog(dialog, 1);
+        const std::string commandLine = manualCommandLine();
+        if (WinExec(commandLine.c_str(), SW_SHOW) < 32) {
+            MessageBox(mainWindow, "Error when running WRITE.EXE", appCaption.data(),
+                       MB_OK | MB_ICONEXCLAMATION);
+        }
+        return 1;
+    }
+    return 0;
+}

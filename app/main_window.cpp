@@ -1,0 +1,183 @@
+#include "app/main_window.h"
+
+#include "app/commands.h"
+#include "app/help_about.h"
+#include "app/image_buttons.h"
+#include "app/state/shell_state.h"
+#include "generator/batch_painting.h"
+#include "generator/drawing_list.h"
+#include "platform/message.h"
+#include "platform/paint.h"
+#include "platform/path.h"
+#include "platform/window.h"
+#include "profiles/document_state.h"
+#include "profiles/profile_store.h"
+#include "recvault/import/recvault_import.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kClassName = "TARVELIN";
+constexpr const char* kBitmapNames[] = {"UP1", "UP2", "UP3", "DOWN1", "DOWN2", "DOWN3"};
+
+template <std::size_t N> void copyText(std::array<char, N>& to, const std::string& from) {
+    to.fill(0);
+    std::copy_n(from.begin(), std::min(from.size(), N - 1), to.begin());
+}
+
+// For the start-up benchmark: after the first paint, say so on standard output and leave
+// through the ordinary close.
+void reportFirstPaint(HWND window) {
+    static bool reported = false;
+    if (reported || std::getenv("QUORREL_EXIT_AFTER_FIRST_PAINT") == nullptr) {
+        return;
+    }
+    reported = true;
+    std::fputs("first-paint\n", stdout);
+    std::fflush(stdout);
+    exitConfirmed = 1;
+    PostMessage(window, WM_CLOSE, 0, 0);
+}
+
+LRESULT onCreate(HWND window) {
+    rv::RECVAULTINITVARIABLES(window, 0, programDirectory.data(), appCaption.data());
+    mainWindow = window;
+    // The class record publishes the window for a later second start.
+    SetClassWord(window, GCW_CBCLSEXTRA, window);
+    acceleratorTable = LoadAccelerators(appInstance, "ACCTABLE");
+    centreWindow(window, HWND_TOP);
+    passwordFont =
+        CreateFont(18, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Fixedsys");
+    mainBitmap = LoadBitmap(appInstance, "MAIN");
+    for (int i = 0; i < 3; ++i) {
+        upBitmaps[i] = LoadBitmap(appInstance, kBitmapNames[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        downBitmaps[i] = LoadBitmap(appInstance, kBitmapNames[3 + i]);
+    }
+    createImageButtons();
+    loadFileCounter();
+    // A fresh program directory gets an empty profile index, so that a first Save as works.
+    ensureProfileIndex();
+    newProfile();
+    return 0;
+}
+
+LRESULT onDestroy() {
+    freeImageButtons(imageButtons);
+    imageButtons = 0;
+    DeleteObject(passwordFont);
+    DeleteObject(mainBitmap);
+    for (HBITMAP& b : upBitmaps) {
+        DeleteObject(b);
+    }
+    for (HBITMAP& b : downBitmaps) {
+        DeleteObject(b);
+    }
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT onPaint(HWND window) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(window, &paint);
+    const HDC memoryDc = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(memoryDc, mainBitmap);
+    BitBlt(dc, 0, 0, 458, 250, memoryDc, 0, 0, SRCCOPY);
+    paintPasswords(window, dc);
+    SelectObject(memoryDc, old);
+    DeleteDC(memoryDc);
+    EndPaint(window, &paint);
+    reportFirstPaint(window);
+    return 0;
+}
+
+} // namespace
+
+BOOL registerMainClass(HINSTANCE instance) {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = MAINWNDPROC;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIcon(instance, kClassName);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.lpszMenuName = kClassName;
+    wc.lpszClassName = kClassName;
+    return RegisterClass(&wc);
+}
+
+void takeProgramDirectory() {
+    std::array<char, 256> directory{};
+    if (platform::currentDirectory(directory.data(), static_cast<uint16_t>(directory.size())) !=
+        0) {
+        directory.fill(0);
+    }
+    programDirectory = directory;
+    copyText(iniPath, pathInDirectory(programDirectory.data(), "TARVELIN.INI"));
+}
+
+BOOL initInstance(HINSTANCE instance, int16_t showCommand) {
+    dialogAccepted = 0;
+    documentState.isDirty = 0;
+    documentState.isNew = 0;
+    dialogActive = 0;
+    copyText(appCaption, "TARVELIN v.3.1");
+    takeProgramDirectory();
+    screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    appInstance = instance;
+    lastSeed = 0;
+    const HWND window =
+        CreateWindow(kClassName, "Quorrel", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 459,
+                     290, 0, 0, appInstance, nullptr);
+    mainWindow = window;
+    if (window == 0) {
+        return 0;
+    }
+    ShowWindow(mainWindow, showCommand);
+    UpdateWindow(mainWindow);
+    return 1;
+}
+
+LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return onCreate(window);
+    case WM_DESTROY:
+        return onDestroy();
+    case WM_PAINT:
+        return onPaint(window);
+    case WM_CLOSE:
+        // Only a confirmed Exit closes the window; any other close request is ignored.
+        if (exitConfirmed == 1) {
+            DestroyWindow(window);
+        }
+        return 0;
+    case WM_COMMAND:
+        dispatchCommand(window, wParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_CLOSE) {
+            PostMessage(window, WM_COMMAND, IDM_EXIT, 0);
+            return 0;
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return imageButtonPress(window, lParam);
+    case WM_MOUSEMOVE:
+        return imageButtonMove(lParam);
+    case WM_LBUTTONUP:
+        return imageButtonRelease(window, lParam);
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,64 @@
+// The program directory, the INI path and the manual's command line.
+#include "app/help_about.h"
+#include "app/main_window.h"
+#include "app/state/shell_state.h"
+#include "platform/path.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TEST(ShellPaths, FileNamesJoinTheDirectoryByTheRootRule) {
+    struct Case {
+        const char* directory;
+        const char* file;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"C:\\", "TARVELIN.INI", "C:\\TARVELIN.INI"},
+        {"C:\\TOOLS", "TARVELIN.INI", "C:\\TOOLS\\TARVELIN.INI"},
+        {"C:\\", "tarvelin.wri", "C:\\tarvelin.wri"},
+        {"D:\\home\\ann\\keys", "tarvelin.wri", "D:\\home\\ann\\keys\\tarvelin.wri"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pathInDirectory(c.directory, c.file), c.path);
+    }
+}
+
+TEST(ShellPaths, ManualCommandLineHasItsClosingSpace) {
+    const std::string tools = "C:\\TOOLS";
+    std::copy_n(tools.c_str(), tools.size() + 1, programDirectory.begin());
+    EXPECT_EQ(manualCommandLine(), "write.exe C:\\TOOLS\\tarvelin.wri");
+    programDirectory = {'C', ':', '\\', 0};
+    EXPECT_EQ(manualCommandLine(), "write.exe C:\\tarvelin.wri");
+}
+
+TEST(ShellPaths, ProgramDirectoryIsTheWorkingDirectoryInDosForm) {
+    const auto dir = std::filesystem::temp_directory_path() / "quorrel-shell-paths";
+    std::filesystem::create_directories(dir);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    platform::resetDrives();
+    takeProgramDirectory();
+    std::string expected = "C:" + dir.string();
+    for (char& ch : expected) {
+        if (ch == '/') {
+            ch = '\\';
+        }
+    }
+    EXPECT_STREQ(programDirectory.data(), expected.c_str());
+    EXPECT_STREQ(iniPath.data(), (expected + "\\TARVELIN.INI").c_str());
+
+    std::filesystem::current_path("/");
+    platform::resetDrives();
+    takeProgramDirectory();
+    EXPECT_STREQ(programDirectory.data(), "C:\\");
+    EXPECT_STREQ(iniPath.data(), "C:\\TARVELIN.INI");
+    std::filesystem::current_path(before);
+    platform::resetDrives();
+}
+
+} // namespace

@@ -35,4 +35,6 @@ struct WriteLayer {
 };
 // Installs a write layer (nullptr restores the real one); returns the previous one.
 WriteLayer* setWriteLayer(WriteLayer* layer);
+// Writes through the installed layer: for the layer's own file writers (the INI writer).
+long layeredWrite(int fd, const void* buffer, unsigned long count);
 } // namespace platform

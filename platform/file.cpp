@@ -1,0 +1,263 @@
+// File handles over POSIX descriptors. A handle is the descriptor number; the layer keeps a
+// table of the descriptors it opened, so that a stale or foreign number (a handle closed
+// twice, the standard streams) is refused instead of reaching another file.
+#include "platform/file.h"
+
+#include "platform/path.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Writes everything it can, retrying after signals; a short count means the disk took no more.
+struct SystemWriteLayer final : WriteLayer {
+    long write(int fd, const void* buffer, unsigned long count) override {
+        const char* bytes = static_cast<const char*>(buffer);
+        unsigned long done = 0;
+        while (done < count) {
+            ssize_t n = ::write(fd, bytes + done, count - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return done > 0 ? static_cast<long>(done) : -1;
+            if (n == 0)
+                break;
+            done += static_cast<unsigned long>(n);
+        }
+        return static_cast<long>(done);
+    }
+};
+
+SystemWriteLayer systemLayer;
+WriteLayer* activeLayer = &systemLayer;
+
+std::mutex handleMutex;
+std::set<int> openHandles;
+
+bool known(HFILE file) {
+    std::lock_guard lock(handleMutex);
+    return openHandles.count(file) != 0;
+}
+
+// Registers a fresh descriptor as a handle; a descriptor beyond 16 bits cannot be one.
+HFILE adopt(int fd) {
+    if (fd < 0)
+        return HFILE_ERROR;
+    if (fd > INT16_MAX) {
+        ::close(fd);
+        errno = EMFILE;
+        return HFILE_ERROR;
+    }
+    std::lock_guard lock(handleMutex);
+    openHandles.insert(fd);
+    return static_cast<HFILE>(fd);
+}
+
+int accessFlags(unsigned mode) {
+    switch (mode & 3u) {
+    case OF_READ:
+        return O_RDONLY;
+    case OF_WRITE:
+        return O_WRONLY;
+    case OF_READWRITE:
+        return O_RDWR;
+    default:
+        return -1;
+    }
+}
+
+// Opens a host file as DOS does: a directory is not a file.
+int openHost(const std::string& host, int flags, mode_t createMode) {
+    if (host.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC, createMode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+
+// Profiles and indexes are private data: new files are readable by their owner only.
+constexpr mode_t privateMode = 0600;
+
+WORD dosError(int error) {
+    switch (error) {
+    case ENOENT:
+        return 2; // file not found
+    case ENOTDIR:
+        return 3; // path not found
+    case EMFILE:
+    case ENFILE:
+        return 4; // too many open files
+    default:
+        return 5; // access denied
+    }
+}
+
+} // namespace
+
+WriteLayer* setWriteLayer(WriteLayer* layer) {
+    WriteLayer* previous = activeLayer == &systemLayer ? nullptr : activeLayer;
+    activeLayer = layer ? layer : &systemLayer;
+    return previous;
+}
+
+long layeredWrite(int fd, const void* buffer, unsigned long count) {
+    return activeLayer->write(fd, buffer, count);
+}
+
+int16_t fileAttributes(const char* path) {
+    std::string host = hostPath(path);
+    struct stat st {};
+    if (host.empty() || stat(host.c_str(), &st) != 0)
+        return -1;
+    int16_t attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= 0x10; // directory
+    else
+        attributes |= 0x20; // archive: an ordinary file
+    if ((st.st_mode & S_IWUSR) == 0)
+        attributes |= 0x01; // read-only
+    return attributes;
+}
+
+int16_t deleteFile(const char* path) {
+    std::string host = hostPath(path);
+    if (host.empty())
+        return -1;
+    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+}
+
+int16_t renameFile(const char* from, const char* to) {
+    std::string hostFrom = hostPath(from);
+    std::string hostTo = hostPath(to);
+    if (hostFrom.empty() || hostTo.empty())
+        return -1;
+    return ::rename(hostFrom.c_str(), hostTo.c_str()) == 0 ? 0 : -1;
+}
+
+int16_t flushFile(HFILE file) {
+    if (!known(file))
+        return -1;
+    return ::fsync(file) == 0 ? 0 : -1;
+}
+
+} // namespace platform
+
+HFILE _lopen(const char* path, int16_t mode) {
+    int flags = platform::accessFlags(static_cast<unsigned>(mode));
+    if (flags < 0)
+        return HFILE_ERROR;
+    return platform::adopt(platform::openHost(platform::hostPath(path), flags, 0));
+}
+
+HFILE _lcreat(const char* path, int16_t attribute) {
+    (void)attribute; // DOS attributes have no host meaning beyond read-only, which is not used
+    return platform::adopt(platform::openHost(platform::hostPath(path), O_RDWR | O_CREAT | O_TRUNC,
+                                              platform::privateMode));
+}
+
+HFILE _lclose(HFILE file) {
+    {
+        std::lock_guard lock(platform::handleMutex);
+        if (platform::openHandles.erase(file) == 0)
+            return HFILE_ERROR;
+    }
+    // The descriptor is released even when close reports an error, so it is not retried.
+    return ::close(file) == 0 ? 0 : HFILE_ERROR;
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    if (!platform::known(file) || (buffer == nullptr && count > 0))
+        return static_cast<UINT>(-1);
+    char* bytes = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = ::read(file, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done > 0 ? done : static_cast<UINT>(-1);
+        if (n == 0)
+            break; // the end of the file
+        done = static_cast<UINT>(done + n);
+    }
+    return done;
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    if (!platform::known(file) || (buffer == nullptr && count > 0))
+        return static_cast<UINT>(-1);
+    long n = platform::activeLayer->write(file, buffer, count);
+    if (n < 0)
+        return static_cast<UINT>(-1);
+    return static_cast<UINT>(n > count ? count : n);
+}
+
+LONG _llseek(HFILE file, LONG offset, int16_t origin) {
+    if (!platform::known(file))
+        return -1;
+    int whence;
+    switch (origin) {
+    case 0:
+        whence = SEEK_SET;
+        break;
+    case 1:
+        whence = SEEK_CUR;
+        break;
+    case 2:
+        whence = SEEK_END;
+        break;
+    default:
+        return -1;
+    }
+    off_t position = ::lseek(file, static_cast<off_t>(offset), whence);
+    // Positions are 32 bits wide; one beyond that cannot be reported.
+    if (position < 0 || position > INT32_MAX)
+        return -1;
+    return static_cast<LONG>(position);
+}
+
+HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style) {
+    int flags = platform::accessFlags(style);
+    if (flags < 0)
+        flags = O_RDONLY;
+    if (style & OF_CREATE)
+        flags = (flags == O_RDONLY ? O_RDWR : flags) | O_CREAT | O_TRUNC;
+    std::string host = platform::hostPath(path);
+    int fd = platform::openHost(host, flags, platform::privateMode);
+    if (info != nullptr) {
+        std::memset(info, 0, sizeof *info);
+        info->cBytes = static_cast<BYTE>(sizeof *info);
+        info->fFixedDisk = 1;
+        info->nErrCode = fd < 0 ? platform::dosError(errno) : 0;
+        if (path != nullptr) {
+            std::strncpy(info->szPathName, path, sizeof info->szPathName - 1);
+        }
+    }
+    if (fd >= 0 && (style & OF_EXIST)) {
+        // Only asks whether the file is there: the handle is closed again at once.
+        ::close(fd);
+        return 0;
+    }
+    return platform::adopt(fd);
+}

@@ -1,0 +1,13 @@
+#include "app/state/shell_state.h"
+#include "generator/batch_painting.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "profiles/document_state.h"
+
+void newProfile() {
+    setTitleNew(newProfileCaption);
+    markDirty();
+    resetToDefaultProfile();
+    generateBatch();
+    paintPasswords(mainWindow, 0);
+}

@@ -1,0 +1,80 @@
+// Save as and Save: a profile file written whole, and for Save as its new index entry.
+#include "profiles/profile_store.h"
+
+#include "app/state/shell_state.h"
+#include "profiles/document_state.h"
+#include "recvault/import/recvault_import.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Appends the entry at the next record boundary of the index, so that a piece left by an
+// earlier failed write cannot shift it. Returns its record number, or -1 when it was not
+// written whole.
+int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
+    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
+    if (handle < 0) {
+        return -1;
+    }
+    int32_t number = -1;
+    const int32_t length = rv::POSITIONINDEXFILE(handle, 0, 2);
+    if (length >= 0) {
+        const auto pad =
+            static_cast<uint16_t>((indexRecordSize - length % indexRecordSize) % indexRecordSize);
+        const int32_t start = length + pad;
+        RecVaultRecord record{};
+        std::memcpy(record.bytes, name.data(), std::min<std::size_t>(name.size(), 30));
+        std::memcpy(record.bytes + 31, fileName.data(), std::min<std::size_t>(fileName.size(), 12));
+        const bool padded = pad == 0 || rv::WRITEINDEXFILE(handle, RecVaultRecord{}, pad) == pad;
+        if (padded && rv::WRITEINDEXFILE(handle, record, indexRecordSize) == indexRecordSize) {
+            number = start / indexRecordSize;
+        } else if (rv::POSITIONINDEXFILE(handle, start, 0) == start) {
+            // Mark whatever part of the entry got through as deleted, so the list does not
+            // offer it and the compaction removes it.
+            rv::WRITEINDEXFILE(handle, RecVaultRecord{}, 1);
+        }
+    }
+    if (rv::CLOSEINDEXFILE(handle) < 0) {
+        number = -1;
+    }
+    return number;
+}
+} // namespace
+
+int16_t saveProfileAs(const char* name) {
+    const std::string entryName(name, strnlen(name, 30));
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+        return 0;
+    }
+    const std::string fileName = nextProfileFileName();
+    if (fileName.empty() || rv::CREATEFILE(fileName.c_str()) < 0) {
+        return 0;
+    }
+    const int32_t number =
+        writeProfileFile(fileName.c_str()) == 1 ? appendIndexEntry(entryName, fileName) : -1;
+    if (number < 0) {
+        // No entry names the file: remove it rather than leave an orphan behind.
+        rv::DELETEFILE(fileName.c_str());
+        return 0;
+    }
+    setTitleNamed(entryName.c_str());
+    documentState.isNew = 0;
+    documentState.indexRecord = number;
+    return 1;
+}
+
+int16_t saveProfile(int32_t n) {
+    std::array<char, 31> name{};
+    std::array<char, 13> fileName{};
+    readIndexEntry(n, name.data(), fileName.data(), 0);
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+        return 0;
+    }
+    rv::DELETEFILE(fileName.data()); // a missing file has its message; the save goes on
+    if (rv::CREATEFILE(fileName.data()) < 0 || writeProfileFile(fileName.data()) != 1) {
+        return 0; // the document stays unsaved; RECVAULT has said why
+    }
+    setTitleNamed(name.data());
+    return 1;
+}

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Until the main window is built, this runs the
-# command-line generator tarvelin-gen instead and says so.
+# Builds tarvelin and starts it. The directory it starts in is its program directory, where the
+# profiles, PWINDEX.INS, TARVELIN.INI and the manual tarvelin.wri are kept: $QUORREL_HOME when
+# set, else $HOME/Quorrel (created when missing). Without a display the program says so and
+# exits non-zero.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh" "$top/build" -DQUORREL_TESTS=OFF -DQUORREL_BENCH=OFF >/dev/null
-echo "The main window is not built yet: running tarvelin-gen instead." >&2
-exec "$top/build/bin/tarvelin-gen" "$@"
+home=${QUORREL_HOME:-$HOME/Quorrel}
+mkdir -p "$home"
+manual=$(ls "$top/resources/manual/tarvelin.wri" "$top/build/resources/tarvelin.wri" 2>/dev/null | head -n 1 || true)
+if [ -n "$manual" ]; then
+  cp -f "$manual" "$home/tarvelin.wri"
+fi
+cd "$home"
+exec "$top/build/bin/tarvelin" "$@"

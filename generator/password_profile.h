@@ -1,11 +1,25 @@
 #pragma once
 // The current password profile: every option from which passwords are drawn.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // A fixed text buffer of N characters and a terminating zero byte.
 template <std::size_t N> using ProfileText = std::array<char, N + 1>;
+
+// The text of a field up to its zero; a buffer that a file left without one ends at its limit.
+template <std::size_t Size> std::string_view profileTextView(const std::array<char, Size>& field) {
+    return std::string_view(field.data(), strnlen(field.data(), Size - 1));
+}
+
+// Sets a field to the text, cut to the field's limit, with zero bytes after it.
+template <std::size_t Size>
+void setProfileText(std::array<char, Size>& field, std::string_view text) {
+    field.fill('\0');
+    std::copy_n(text.begin(), std::min(text.size(), Size - 1), field.begin());
+}
 
 struct PasswordProfile {
     int16_t passwordLength;

@@ -1,0 +1,14 @@
+#pragma once
+// Painting of the password panel of the main window. Each function takes the device context
+// to draw into, or 0, in which case it fetches the window's own and releases it again.
+#include "platform/types.h"
+
+// The panel in client coordinates: x 184 to 446, y 47 to 202.
+inline constexpr RECT passwordPanel = {184, 47, 184 + 263, 47 + 156};
+
+// Restores the panel from mainBitmap and draws all eight slots.
+void paintPasswords(HWND window, HDC dc);
+// Restores the panel from mainBitmap, erasing the passwords shown.
+void clearPasswordArea(HWND window, HDC dc);
+// Draws one slot's text on its line, without erasing first.
+void paintPasswordLine(HWND window, HDC dc, int16_t slot);

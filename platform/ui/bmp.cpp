@@ -1,0 +1,169 @@
+// BMP and ICO decoding over bytes; every read is checked against the end of the data.
+#include "platform/ui/bmp.h"
+#include <cstdint>
+
+namespace platform::ui {
+
+namespace {
+uint32_t le16(std::span<const unsigned char> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8);
+}
+uint32_t le32(std::span<const unsigned char> b, size_t at) {
+    return le16(b, at) | (le16(b, at + 2) << 16);
+}
+
+struct DibLayout {
+    int32_t width = 0;
+    int32_t height = 0; // rows of colour pixels
+    bool topDown = false;
+    uint32_t bits = 0;
+    size_t paletteAt = 0;
+    size_t paletteEntries = 0;
+    size_t paletteStride = 4;
+};
+
+// Reads the DIB header at `dib`; `heightDivisor` is 2 for icons, whose height counts the mask.
+std::optional<DibLayout> readHeader(std::span<const unsigned char> dib, int heightDivisor) {
+    if (dib.size() < 12)
+        return std::nullopt;
+    const uint32_t headerSize = le32(dib, 0);
+    DibLayout d;
+    if (headerSize == 12) { // the old core header: 16-bit sizes, 3-byte palette entries
+        d.width = static_cast<int32_t>(le16(dib, 4));
+        d.height = static_cast<int32_t>(le16(dib, 6));
+        d.bits = le16(dib, 10);
+        d.paletteStride = 3;
+    } else {
+        if (headerSize < 40 || dib.size() < headerSize)
+            return std::nullopt;
+        d.width = static_cast<int32_t>(le32(dib, 4));
+        d.height = static_cast<int32_t>(le32(dib, 8));
+        d.bits = le16(dib, 14);
+        if (le32(dib, 16) != 0)
+            return std::nullopt; // compressed
+        d.paletteEntries = le32(dib, 32);
+    }
+    if (d.height < 0) {
+        d.topDown = true;
+        d.height = -d.height;
+    }
+    d.height /= heightDivisor;
+    if (d.width <= 0 || d.height <= 0 || d.width > 32767 || d.height > 32767)
+        return std::nullopt;
+    if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 24 && d.bits != 32)
+        return std::nullopt;
+    if (d.bits <= 8 && (d.paletteEntries == 0 || d.paletteEntries > (1u << d.bits)))
+        d.paletteEntries = 1u << d.bits;
+    if (d.bits > 8)
+        d.paletteEntries = 0;
+    d.paletteAt = headerSize;
+    return d;
+}
+
+size_t rowBytes(int32_t width, uint32_t bits) {
+    return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+}
+
+// Decodes the colour pixels at `pixelsAt` of `dib`; false when the data is short.
+bool readPixels(std::span<const unsigned char> dib, const DibLayout& d, size_t pixelsAt,
+                Image& out) {
+    const size_t stride = rowBytes(d.width, d.bits);
+    if (d.paletteAt + d.paletteEntries * d.paletteStride > dib.size())
+        return false;
+    if (pixelsAt > dib.size() || stride * static_cast<size_t>(d.height) > dib.size() - pixelsAt)
+        return false;
+    auto paletteColour = [&](uint32_t index) -> uint32_t {
+        if (index >= d.paletteEntries)
+            return 0xFF000000u;
+        const size_t at = d.paletteAt + index * d.paletteStride;
+        return 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
+               (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
+    };
+    out = Image(static_cast<int16_t>(d.width), static_cast<int16_t>(d.height));
+    for (int32_t row = 0; row < d.height; ++row) {
+        const size_t base = pixelsAt + static_cast<size_t>(row) * stride;
+        const int32_t y = d.topDown ? row : d.height - 1 - row;
+        for (int32_t x = 0; x < d.width; ++x) {
+            uint32_t p = 0;
+            const size_t ux = static_cast<size_t>(x);
+            switch (d.bits) {
+            case 1:
+                p = paletteColour((dib[base + ux / 8] >> (7 - ux % 8)) & 1u);
+                break;
+            case 4:
+                p = paletteColour(ux % 2 == 0 ? dib[base + ux / 2] >> 4
+                                              : dib[base + ux / 2] & 0xFu);
+                break;
+            case 8:
+                p = paletteColour(dib[base + ux]);
+                break;
+            default: {
+                const size_t at = base + ux * (d.bits / 8);
+                p = 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
+                    (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
+            }
+            }
+            out.at(x, y) = p;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::optional<Image> decodeBmp(std::span<const unsigned char> file) {
+    if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    const size_t pixelsAt = le32(file, 10);
+    const auto dib = file.subspan(14);
+    const auto d = readHeader(dib, 1);
+    if (!d || pixelsAt < 14)
+        return std::nullopt;
+    Image image;
+    if (!readPixels(dib, *d, pixelsAt - 14, image))
+        return std::nullopt;
+    return image;
+}
+
+std::optional<Image> decodeIco(std::span<const unsigned char> file) {
+    if (file.size() < 6 || le16(file, 0) != 0 || le16(file, 2) != 1)
+        return std::nullopt;
+    const size_t count = le16(file, 4);
+    std::optional<Image> best;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + i * 16;
+        if (entry + 16 > file.size())
+            break;
+        const size_t size = le32(file, entry + 8), offset = le32(file, entry + 12);
+        if (offset > file.size() || size > file.size() - offset)
+            continue;
+        const auto dib = file.subspan(offset, size);
+        const auto d = readHeader(dib, 2);
+        if (!d)
+            continue;
+        const size_t colourAt = d->paletteAt + d->paletteEntries * d->paletteStride;
+        Image image;
+        if (!readPixels(dib, *d, colourAt, image))
+            continue;
+        // The AND mask follows the colour rows: one bit per pixel, set where transparent.
+        const size_t maskAt =
+            colourAt + rowBytes(d->width, d->bits) * static_cast<size_t>(d->height);
+        const size_t maskStride = rowBytes(d->width, 1);
+        if (maskAt + maskStride * static_cast<size_t>(d->height) <= dib.size()) {
+            for (int32_t row = 0; row < d->height; ++row) {
+                const int32_t y = d->topDown ? row : d->height - 1 - row;
+                for (int32_t x = 0; x < d->width; ++x) {
+                    const size_t ux = static_cast<size_t>(x);
+                    const unsigned char bits =
+                        dib[maskAt + static_cast<size_t>(row) * maskStride + ux / 8];
+                    if ((bits >> (7 - ux % 8)) & 1u)
+                        image.at(x, y) &= 0x00FFFFFFu;
+                }
+            }
+        }
+        if (!best || image.width * image.height > best->width * best->height)
+            best = std::move(image);
+    }
+    return best;
+}
+
+} // namespace platform::ui

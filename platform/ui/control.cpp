@@ -1,0 +1,422 @@
+// The control classes: their window procedures over ControlState, and the user's actions.
+#include "platform/message.h"
+#include "platform/ui/control_state.h"
+#include "platform/window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace platform::ui {
+namespace {
+
+ControlObserver& observer() {
+    static ControlObserver o;
+    return o;
+}
+
+std::string_view textOf(LPARAM lParam) {
+    const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
+    return p ? std::string_view(p) : std::string_view();
+}
+
+char* bufferOf(LPARAM lParam) {
+    return reinterpret_cast<char*>(static_cast<intptr_t>(lParam));
+}
+
+// Copies at most size - 1 bytes and a zero; the count copied.
+LRESULT copyOut(std::string_view text, WPARAM size, LPARAM lParam) {
+    char* out = bufferOf(lParam);
+    if (!out || size == 0) {
+        return 0;
+    }
+    const std::size_t n = std::min<std::size_t>(text.size(), size - 1u);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+// Messages every control answers alike: its text.
+bool commonMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_SETTEXT:
+        w.text = std::string(textOf(lParam));
+        if (ControlState* s = controlState(w.handle)) {
+            s->modified = false;
+        }
+        notifyControlChanged(w.handle);
+        *result = TRUE;
+        return true;
+    case WM_GETTEXT:
+        *result = copyOut(w.text, wParam, lParam);
+        return true;
+    case WM_GETTEXTLENGTH:
+        *result = static_cast<LRESULT>(w.text.size());
+        return true;
+    case WM_ENABLE:
+        notifyControlChanged(w.handle);
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT createState(HWND window, DWORD style, const std::string& className) {
+    Window* w = findWindow(window);
+    if (!w) {
+        return -1;
+    }
+    ControlState s;
+    s.kind = controlKind(className, style);
+    s.uppercase = (style & ES_UPPERCASE) != 0 && s.kind == ControlKind::Edit;
+    s.extended = (style & LBS_EXTENDEDSEL) != 0;
+    w->controlData = s;
+    return 0;
+}
+
+LRESULT CALLBACK_button(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (!w) {
+        return 0;
+    }
+    if (message == WM_CREATE) {
+        return createState(window, w->style, w->className);
+    }
+    LRESULT r = 0;
+    if (commonMessage(*w, message, wParam, lParam, &r)) {
+        return r;
+    }
+    ControlState* s = controlState(window);
+    if (s && message == BM_GETCHECK) {
+        return s->checked ? BST_CHECKED : BST_UNCHECKED;
+    }
+    if (s && message == BM_SETCHECK) {
+        const bool next = wParam != BST_UNCHECKED;
+        if (next != s->checked) {
+            s->checked = next;
+            notifyControlChanged(window);
+        }
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK_edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (!w) {
+        return 0;
+    }
+    if (message == WM_CREATE) {
+        return createState(window, w->style, w->className);
+    }
+    LRESULT r = 0;
+    if (commonMessage(*w, message, wParam, lParam, &r)) {
+        return r;
+    }
+    ControlState* s = controlState(window);
+    if (!s) {
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+    switch (message) {
+    case EM_LIMITTEXT:
+        // 0 lifts the limit to the largest text an edit control holds.
+        s->limit = wParam == 0 ? defaultEditLimit : static_cast<int32_t>(wParam);
+        notifyControlChanged(window);
+        return 0;
+    case EM_GETMODIFY:
+        return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        s->modified = wParam != 0;
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto count = static_cast<int32_t>(s.items.size());
+    const auto index = static_cast<int32_t>(static_cast<int16_t>(wParam));
+    switch (message) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        // Never sorted: LB_ADDSTRING appends, and -1 (or a line past the end) appends too.
+        int32_t at = (message == LB_ADDSTRING || index < 0 || index > count) ? count : index;
+        s.items.insert(s.items.begin() + at, std::string(textOf(lParam)));
+        s.selected.insert(s.selected.begin() + at, false);
+        if (s.current >= at) {
+            ++s.current;
+        }
+        notifyControlChanged(window);
+        return at;
+    }
+    case LB_RESETCONTENT:
+        s.items.clear();
+        s.selected.clear();
+        s.current = -1;
+        notifyControlChanged(window);
+        return 0;
+    case LB_GETCOUNT:
+        return count;
+    case LB_GETCURSEL:
+        return s.current >= 0 && s.current < count ? s.current : LB_ERR;
+    case LB_SETCURSEL:
+        if (s.extended) {
+            return LB_ERR;
+        }
+        std::fill(s.selected.begin(), s.selected.end(), false);
+        s.current = index >= 0 && index < count ? index : -1;
+        if (s.current >= 0) {
+            s.selected[static_cast<std::size_t>(s.current)] = true;
+        }
+        notifyControlChanged(window);
+        return s.current >= 0 ? s.current : LB_ERR;
+    case LB_SETSEL: {
+        if (!s.extended) {
+            return LB_ERR;
+        }
+        const int32_t line = static_cast<int32_t>(static_cast<int16_t>(LOWORD(lParam)));
+        if (line == -1) {
+            std::fill(s.selected.begin(), s.selected.end(), wParam != 0);
+        } else if (line >= 0 && line < count) {
+            s.selected[static_cast<std::size_t>(line)] = wParam != 0;
+            s.current = line;
+        } else {
+            return LB_ERR;
+        }
+        notifyControlChanged(window);
+        return 0;
+    }
+    case LB_GETSEL:
+        if (index < 0 || index >= count) {
+            return LB_ERR;
+        }
+        return s.selected[static_cast<std::size_t>(index)] ? 1 : 0;
+    case LB_GETSELCOUNT:
+        return static_cast<LRESULT>(std::count(s.selected.begin(), s.selected.end(), true));
+    case LB_GETTEXT:
+        if (index < 0 || index >= count) {
+            return LB_ERR;
+        }
+        return copyOut(s.items[static_cast<std::size_t>(index)], listTextMax + 1, lParam);
+    case LB_GETTEXTLEN:
+        if (index < 0 || index >= count) {
+            return LB_ERR;
+        }
+        return static_cast<LRESULT>(s.items[static_cast<std::size_t>(index)].size());
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK_listbox(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (!w) {
+        return 0;
+    }
+    if (message == WM_CREATE) {
+        return createState(window, w->style, w->className);
+    }
+    LRESULT r = 0;
+    if (commonMessage(*w, message, wParam, lParam, &r)) {
+        return r;
+    }
+    ControlState* s = controlState(window);
+    return s ? listMessage(window, *s, message, wParam, lParam)
+             : DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK_static(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (!w) {
+        return 0;
+    }
+    if (message == WM_CREATE) {
+        return createState(window, w->style, w->className);
+    }
+    LRESULT r = 0;
+    if (commonMessage(*w, message, wParam, lParam, &r)) {
+        return r;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Queues the notification a control sends its dialog.
+void notifyParent(const Window& w, WORD code) {
+    PostMessage(w.parent, WM_COMMAND, static_cast<WPARAM>(w.id), MAKELPARAM(w.handle, code));
+}
+
+} // namespace
+
+ControlKind controlKind(std::string_view className, DWORD style) {
+    const auto is = [&](const char* name) {
+        return className.size() == std::strlen(name) &&
+               strncasecmp(className.data(), name, className.size()) == 0;
+    };
+    const DWORD low = style & 0xF;
+    if (is("BUTTON")) {
+        switch (low) {
+        case BS_DEFPUSHBUTTON:
+            return ControlKind::DefaultPushButton;
+        case BS_AUTOCHECKBOX:
+            return ControlKind::CheckBox;
+        case BS_AUTORADIOBUTTON:
+            return ControlKind::RadioButton;
+        case BS_GROUPBOX:
+            return ControlKind::GroupBox;
+        default:
+            return ControlKind::PushButton;
+        }
+    }
+    if (is("EDIT")) {
+        return ControlKind::Edit;
+    }
+    if (is("LISTBOX")) {
+        return ControlKind::ListBox;
+    }
+    switch (style & 0x1F) {
+    case SS_CENTER:
+        return ControlKind::TextCentre;
+    case SS_ICON:
+        return ControlKind::Icon;
+    case SS_BLACKRECT:
+        return ControlKind::BlackRect;
+    case SS_BLACKFRAME:
+        return ControlKind::BlackFrame;
+    case SS_LEFTNOWORDWRAP:
+        return ControlKind::TextLeftNoWrap;
+    default:
+        return ControlKind::TextLeft;
+    }
+}
+
+void registerControlClasses() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    const std::pair<const char*, WNDPROC> classes[] = {
+        {"BUTTON", CALLBACK_button},
+        {"EDIT", CALLBACK_edit},
+        {"STATIC", CALLBACK_static},
+        {"LISTBOX", CALLBACK_listbox},
+    };
+    for (const auto& [name, proc] : classes) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = name;
+        RegisterClass(&wc);
+    }
+}
+
+ControlState* controlState(HWND control) {
+    Window* w = findWindow(control);
+    return w ? std::any_cast<ControlState>(&w->controlData) : nullptr;
+}
+
+void setControlObserver(ControlObserver o) {
+    observer() = std::move(o);
+}
+
+void notifyControlChanged(HWND control) {
+    if (observer()) {
+        observer()(control);
+    }
+}
+
+void userClicked(HWND control) {
+    Window* w = findWindow(control);
+    ControlState* s = controlState(control);
+    if (!w || !s || !w->enabled) {
+        return;
+    }
+    if (s->kind == ControlKind::CheckBox) {
+        s->checked = !s->checked;
+    } else if (s->kind == ControlKind::RadioButton) {
+        // Each radio button checks only itself; the dialog keeps its group.
+        s->checked = true;
+    } else if (s->kind != ControlKind::PushButton && s->kind != ControlKind::DefaultPushButton) {
+        return;
+    }
+    notifyControlChanged(control);
+    notifyParent(*w, BN_CLICKED);
+}
+
+void userEdited(HWND control, std::string_view text) {
+    Window* w = findWindow(control);
+    ControlState* s = controlState(control);
+    if (!w || !s || s->kind != ControlKind::Edit) {
+        return;
+    }
+    std::string next(text);
+    if (s->uppercase) {
+        std::transform(next.begin(), next.end(), next.begin(), upperCp1252);
+    }
+    if (next == w->text) {
+        return;
+    }
+    w->text = std::move(next);
+    s->modified = true;
+    notifyControlChanged(control);
+    notifyParent(*w, EN_CHANGE);
+}
+
+void userSelectionChanged(HWND control, const std::vector<int32_t>& lines, int32_t currentLine) {
+    Window* w = findWindow(control);
+    ControlState* s = controlState(control);
+    if (!w || !s || s->kind != ControlKind::ListBox) {
+        return;
+    }
+    std::fill(s->selected.begin(), s->selected.end(), false);
+    for (int32_t line : lines) {
+        if (line >= 0 && line < static_cast<int32_t>(s->selected.size())) {
+            s->selected[static_cast<std::size_t>(line)] = true;
+            if (!s->extended) {
+                break;
+            }
+        }
+    }
+    s->current =
+        currentLine >= 0 && currentLine < static_cast<int32_t>(s->items.size()) ? currentLine : -1;
+    if (w->style & LBS_NOTIFY) {
+        notifyParent(*w, LBN_SELCHANGE);
+    }
+}
+
+void userDoubleClicked(HWND control, int32_t line) {
+    Window* w = findWindow(control);
+    ControlState* s = controlState(control);
+    if (!w || !s || s->kind != ControlKind::ListBox || line < 0 ||
+        line >= static_cast<int32_t>(s->items.size())) {
+        return;
+    }
+    if (w->style & LBS_NOTIFY) {
+        notifyParent(*w, LBN_DBLCLK);
+    }
+}
+
+char upperCp1252(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') {
+        return static_cast<char>(b - 0x20);
+    }
+    // à to þ, but not the division sign ÷.
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) {
+        return static_cast<char>(b - 0x20);
+    }
+    switch (b) {
+    case 0x9A: // š
+        return static_cast<char>(0x8A);
+    case 0x9C: // œ
+        return static_cast<char>(0x8C);
+    case 0x9E: // ž
+        return static_cast<char>(0x8E);
+    case 0xFF: // ÿ
+        return static_cast<char>(0x9F);
+    default:
+        return c;
+    }
+}
+
+} // namespace platform::ui

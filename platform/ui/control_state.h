@@ -1,0 +1,78 @@
+#pragma once
+// The dialog controls inside the layer: the classes "BUTTON", "EDIT", "STATIC" and "LISTBOX",
+// the state each control keeps (the truth of what it holds; a toolkit view only mirrors it),
+// and the entry points through which a view reports what the user did.
+#include "platform/types.h"
+#include "platform/ui/window_table.h"
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+// Button check messages, used by CheckDlgButton and IsDlgButtonChecked.
+constexpr UINT BM_GETCHECK = WM_USER + 0;
+constexpr UINT BM_SETCHECK = WM_USER + 1;
+
+enum class ControlKind : uint8_t {
+    PushButton,
+    DefaultPushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Edit,
+    ListBox,
+    TextLeft,
+    TextCentre,
+    TextLeftNoWrap,
+    BlackFrame,
+    BlackRect,
+    Icon,
+};
+
+// An edit control that was never limited takes this many characters.
+constexpr int32_t defaultEditLimit = 30000;
+// LB_GETTEXT copies at most this many bytes and a terminating zero.
+constexpr std::size_t listTextMax = 255;
+
+struct ControlState {
+    ControlKind kind = ControlKind::TextLeft;
+    bool checked = false;             // check boxes and radio buttons
+    int32_t limit = defaultEditLimit; // edit: characters the user may type
+    bool modified = false;            // edit: the user changed the text since it was set
+    bool uppercase = false;           // edit: ES_UPPERCASE
+    std::vector<std::string> items;   // list box lines, 1252 bytes
+    std::vector<bool> selected;       // list box: one flag per line
+    int32_t current = -1;             // list box: the current (caret) line, -1 none
+    bool extended = false;            // list box: LBS_EXTENDEDSEL
+};
+
+// The kind a template item makes (class name compared without regard to case).
+ControlKind controlKind(std::string_view className, DWORD style);
+// Registers the four control classes once.
+void registerControlClasses();
+// The state of a control window, or nullptr when the handle is not a control.
+ControlState* controlState(HWND control);
+
+// A view (the toolkit's widgets) hears of every change the program makes to a control, so
+// that it shows the control's state; the layer's state stays the truth.
+using ControlObserver = std::function<void(HWND control)>;
+void setControlObserver(ControlObserver observer);
+void notifyControlChanged(HWND control);
+
+// What the user did, reported by a view. Each updates the state and queues the notification
+// that Windows would send to the dialog, WM_COMMAND with the id in wParam and the control and
+// notification code in lParam.
+void userClicked(HWND control);
+// New text typed or pasted (1252 bytes); the view has already applied the limit and the
+// character rules (userTextAllowed) and sets the modify flag through this call.
+void userEdited(HWND control, std::string_view text);
+void userSelectionChanged(HWND control, const std::vector<int32_t>& selectedLines,
+                          int32_t currentLine);
+void userDoubleClicked(HWND control, int32_t line);
+
+// Capitals of code page 1252 letters, for ES_UPPERCASE.
+char upperCp1252(char c);
+
+} // namespace platform::ui

@@ -1,0 +1,145 @@
+// GDI objects: bitmaps, fonts, brushes, icons and cursors behind handles.
+#include "platform/paint.h"
+#include "platform/resource.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/gdi_table.h"
+#include <map>
+
+namespace platform::ui {
+
+namespace {
+struct ObjectTable {
+    std::map<HGDIOBJ, GdiEntry> entries;
+    HGDIOBJ next = 1;
+};
+ObjectTable& table() {
+    static ObjectTable t;
+    return t;
+}
+} // namespace
+
+HGDIOBJ addObject(GdiObject object, bool stock) {
+    auto& t = table();
+    if (t.next == 0)
+        return 0; // handles are not reused
+    const HGDIOBJ h = t.next;
+    t.next = static_cast<HGDIOBJ>(t.next + 1);
+    t.entries.emplace(h, GdiEntry{std::move(object), stock});
+    return h;
+}
+
+GdiEntry* findObject(HGDIOBJ handle) {
+    auto& e = table().entries;
+    auto it = e.find(handle);
+    return it == e.end() ? nullptr : &it->second;
+}
+
+void removeObject(HGDIOBJ handle) {
+    table().entries.erase(handle);
+}
+
+const FontSpec& systemFont() {
+    static const FontSpec font{16, 0, 700, false, false, "System"};
+    return font;
+}
+
+HFONT stockFont() {
+    static const HFONT h = addObject(systemFont(), true);
+    return h;
+}
+
+HBITMAP stockBitmap() {
+    static const HBITMAP h = addObject(Image(1, 1, 0xFF000000u), true);
+    return h;
+}
+
+Image* bitmapImage(HBITMAP bitmap) {
+    GdiEntry* e = findObject(bitmap);
+    return e ? std::get_if<Image>(&e->object) : nullptr;
+}
+
+const FontSpec* fontSpec(HFONT font) {
+    GdiEntry* e = findObject(font);
+    return e ? std::get_if<FontSpec>(&e->object) : nullptr;
+}
+
+std::span<const unsigned char> iconBytes(HICON icon) {
+    GdiEntry* e = findObject(icon);
+    const IconRef* r = e ? std::get_if<IconRef>(&e->object) : nullptr;
+    return r ? r->bytes : std::span<const unsigned char>{};
+}
+
+} // namespace platform::ui
+
+using namespace platform::ui;
+
+HGDIOBJ GetStockObject(int16_t index) {
+    static std::map<int16_t, HGDIOBJ> made;
+    auto it = made.find(index);
+    if (it != made.end())
+        return it->second;
+    HGDIOBJ h = 0;
+    if (index == WHITE_BRUSH)
+        h = addObject(Brush{RGB(255, 255, 255)}, true);
+    if (h)
+        made.emplace(index, h);
+    return h;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    GdiEntry* e = findObject(object);
+    if (!e)
+        return FALSE;
+    if (e->stock)
+        return TRUE;
+    if (selectedSomewhere(object))
+        return FALSE;
+    removeObject(object);
+    return TRUE;
+}
+
+HBITMAP LoadBitmap(HINSTANCE, const char* name) {
+    if (!name)
+        return 0;
+    auto image = decodeBmp(platform::findBitmap(name));
+    return image ? addObject(std::move(*image)) : 0;
+}
+
+HICON LoadIcon(HINSTANCE instance, const char* name) {
+    if (instance == 0 || !name) {
+        static const HICON stock = addObject(IconRef{}, true);
+        return stock;
+    }
+    const auto bytes = platform::findIcon(name);
+    if (bytes.empty())
+        return 0;
+    static std::map<const unsigned char*, HICON> loaded; // one handle per icon resource
+    auto it = loaded.find(bytes.data());
+    if (it != loaded.end())
+        return it->second;
+    const HICON h = addObject(IconRef{bytes}, true);
+    loaded.emplace(bytes.data(), h);
+    return h;
+}
+
+HCURSOR LoadCursor(HINSTANCE, uint16_t id) {
+    static std::map<uint16_t, HCURSOR> loaded;
+    auto it = loaded.find(id);
+    if (it != loaded.end())
+        return it->second;
+    const HCURSOR h = addObject(CursorRef{id}, true);
+    loaded.emplace(id, h);
+    return h;
+}
+
+HFONT CreateFont(int16_t height, int16_t width, int16_t, int16_t, int16_t weight, BYTE italic,
+                 BYTE underline, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, const char* face) {
+    FontSpec spec;
+    spec.height = height;
+    spec.width = width;
+    spec.weight = weight == 0 ? FW_NORMAL : weight;
+    spec.italic = italic != 0;
+    spec.underline = underline != 0;
+    spec.face = face ? face : "";
+    return addObject(std::move(spec));
+}

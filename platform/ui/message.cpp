@@ -1,0 +1,187 @@
+// The message queue and loop. Posted messages wait in one queue; WM_PAINT is made when the
+// queue is empty and a visible window is invalid; WM_QUIT comes last.
+#include "platform/message.h"
+#include "platform/paint.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_table.h"
+#include "platform/window.h"
+#include <chrono>
+#include <deque>
+
+using namespace platform::ui;
+
+namespace {
+struct QueueState {
+    std::deque<MSG> posted;
+    bool quitPending = false;
+    int16_t quitCode = 0;
+    HWND acceleratorWindow = 0;
+    HACCEL acceleratorTable = 0;
+};
+
+QueueState& queue() {
+    static QueueState q;
+    return q;
+}
+
+bool belongsTo(HWND message, HWND filter) {
+    if (filter == 0)
+        return true;
+    for (HWND h = message; h != 0;) {
+        if (h == filter)
+            return true;
+        const Window* w = findWindow(h);
+        if (!w || !(w->style & WS_CHILD))
+            return false;
+        h = w->parent;
+    }
+    return false;
+}
+
+bool inRange(UINT message, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool takePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    auto& q = queue().posted;
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!belongsTo(it->hwnd, filter) || !inRange(it->message, first, last))
+            continue;
+        *msg = *it;
+        if (remove)
+            q.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool takePaint(MSG* msg, HWND filter, UINT first, UINT last) {
+    if (!inRange(WM_PAINT, first, last))
+        return false;
+    for (HWND h : allWindows()) {
+        const Window* w = findWindow(h);
+        if (!w || !w->invalid || !w->visible || w->iconic || !belongsTo(h, filter))
+            continue;
+        *msg = MSG{h, WM_PAINT, 0, 0, messageTime(), POINT{0, 0}};
+        return true;
+    }
+    return false;
+}
+
+bool takeQuit(MSG* msg, bool remove) {
+    auto& q = queue();
+    if (!q.quitPending)
+        return false;
+    *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, messageTime(), POINT{0, 0}};
+    if (remove)
+        q.quitPending = false;
+    return true;
+}
+} // namespace
+
+namespace platform::ui {
+void dropMessagesFor(HWND window) {
+    auto& q = queue().posted;
+    std::erase_if(q, [window](const MSG& m) { return m.hwnd == window; });
+}
+
+void rememberAccelerators(HWND window, HACCEL table) {
+    queue().acceleratorWindow = window;
+    queue().acceleratorTable = table;
+}
+
+DWORD messageTime() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+} // namespace platform::ui
+
+BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
+    MSG local{};
+    MSG* out = msg ? msg : &local;
+    for (;;) {
+        if (takePosted(out, window, first, last, true) || takePaint(out, window, first, last))
+            return out->message == WM_QUIT ? FALSE : TRUE;
+        if (takeQuit(out, true))
+            return FALSE;
+        // Nothing to hand out: let the toolkit wait for the user. Without a display nothing
+        // can ever come, and an empty queue ends the loop instead of hanging it.
+        if (!backend().waitForEvents()) {
+            *out = MSG{0, WM_QUIT, 0, 0, messageTime(), POINT{0, 0}};
+            return FALSE;
+        }
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
+    MSG local{};
+    MSG* out = msg ? msg : &local;
+    backend().processEvents();
+    const bool take = (remove & PM_REMOVE) != 0;
+    if (takePosted(out, window, first, last, take) || takePaint(out, window, first, last) ||
+        takeQuit(out, take))
+        return TRUE;
+    return FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    return msg && msg->message == WM_KEYDOWN ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg)
+        return 0;
+    Window* w = findWindow(msg->hwnd);
+    if (!w)
+        return 0;
+    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    // A procedure that ignores WM_PAINT must not be asked again and again.
+    if (msg->message == WM_PAINT)
+        if (Window* after = findWindow(msg->hwnd))
+            after->invalid = false;
+    return result;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != 0 && !findWindow(window))
+        return FALSE;
+    if (message == WM_QUIT) {
+        PostQuitMessage(static_cast<int16_t>(wParam));
+        return TRUE;
+    }
+    queue().posted.push_back(MSG{window, message, wParam, lParam, messageTime(), POINT{0, 0}});
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (!w)
+        return 0;
+    return CallWindowProc(w->proc, window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int16_t exitCode) {
+    queue().quitPending = true;
+    queue().quitCode = exitCode;
+}
+
+namespace platform {
+void processPendingMessages() {
+    // Bounded, so that a window that keeps posting to itself cannot hang a test.
+    for (int round = 0; round < 100000; ++round) {
+        backend().processEvents();
+        MSG msg;
+        if (!takePosted(&msg, 0, 0, 0, true) && !takePaint(&msg, 0, 0, 0))
+            return;
+        const auto& q = queue();
+        if (q.acceleratorTable != 0 && findWindow(q.acceleratorWindow) &&
+            TranslateAccelerator(q.acceleratorWindow, q.acceleratorTable, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+} // namespace platform

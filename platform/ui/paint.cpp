@@ -1,0 +1,246 @@
+// Device contexts over images: window contexts draw into the client image (and the backend
+// presents what changed), memory contexts into the bitmap selected.
+#include "platform/paint.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/gdi_table.h"
+#include "platform/ui/window_table.h"
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace platform::ui {
+
+namespace {
+struct DeviceContext {
+    HWND window = 0; // 0: a memory context
+    HBITMAP bitmap = 0;
+    HFONT font = 0;
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF background = RGB(255, 255, 255);
+};
+
+struct DcTable {
+    std::map<HDC, DeviceContext> contexts;
+    HDC next = 1;
+};
+DcTable& dcs() {
+    static DcTable t;
+    return t;
+}
+
+DeviceContext* findDc(HDC dc) {
+    auto it = dcs().contexts.find(dc);
+    return it == dcs().contexts.end() ? nullptr : &it->second;
+}
+
+HDC addDc(DeviceContext dc) {
+    auto& t = dcs();
+    if (t.next == 0)
+        return 0;
+    const HDC h = t.next;
+    t.next = static_cast<HDC>(t.next + 1);
+    t.contexts.emplace(h, dc);
+    return h;
+}
+
+Image* targetOf(const DeviceContext& dc) {
+    if (dc.window) {
+        Window* w = findWindow(dc.window);
+        return w ? &w->client : nullptr;
+    }
+    return bitmapImage(dc.bitmap);
+}
+
+void presentArea(const DeviceContext& dc, RECT area) {
+    if (!dc.window)
+        return;
+    Window* w = findWindow(dc.window);
+    if (!w)
+        return;
+    area.left = std::max<int16_t>(area.left, 0);
+    area.top = std::max<int16_t>(area.top, 0);
+    area.right = std::min<int16_t>(area.right, w->client.width);
+    area.bottom = std::min<int16_t>(area.bottom, w->client.height);
+    if (area.left < area.right && area.top < area.bottom)
+        backend().present(*w, area);
+}
+
+COLORREF classBackground(const Window& w) {
+    // Only the stock white brush is known; other brushes leave the image as it is.
+    const WindowClass* c = findClass(w.className);
+    if (!c || c->background == 0)
+        return 0xFFFFFFFFu;
+    const GdiEntry* e = findObject(c->background);
+    const Brush* b = e ? std::get_if<Brush>(&e->object) : nullptr;
+    return b ? b->colour : 0xFFFFFFFFu;
+}
+} // namespace
+
+bool selectedSomewhere(HGDIOBJ handle) {
+    for (const auto& [h, dc] : dcs().contexts)
+        if (dc.bitmap == handle || dc.font == handle)
+            return true;
+    return false;
+}
+
+bool deviceContextInfo(HDC dc, DeviceContextInfo* out) {
+    DeviceContext* d = findDc(dc);
+    if (!d || !out)
+        return false;
+    *out = DeviceContextInfo{d->window, targetOf(*d)};
+    return true;
+}
+
+} // namespace platform::ui
+
+using namespace platform::ui;
+
+HDC GetDC(HWND window) {
+    if (!findWindow(window))
+        return 0;
+    return addDc(DeviceContext{window, 0, stockFont()});
+}
+
+int16_t ReleaseDC(HWND, HDC dc) {
+    return dcs().contexts.erase(dc) ? 1 : 0;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    Window* w = findWindow(window);
+    if (!w || !paint)
+        return 0;
+    paint->rcPaint = w->invalid ? w->invalidRect : RECT{0, 0, 0, 0};
+    paint->fErase = FALSE;
+    if (w->invalid && w->erase) {
+        const COLORREF ground = classBackground(*w);
+        if (ground != 0xFFFFFFFFu) {
+            const RECT& r = w->invalidRect;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (w->client.contains(x, y))
+                        w->client.at(x, y) = toPixel(ground);
+        }
+    }
+    w->invalid = false;
+    w->erase = false;
+    paint->hdc = addDc(DeviceContext{window, 0, stockFont()});
+    return paint->hdc;
+}
+
+void EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    if (!paint)
+        return;
+    if (Window* w = findWindow(window))
+        backend().present(*w, RECT{0, 0, w->client.width, w->client.height});
+    dcs().contexts.erase(paint->hdc);
+}
+
+HDC CreateCompatibleDC(HDC) {
+    return addDc(DeviceContext{0, stockBitmap(), stockFont()});
+}
+
+BOOL DeleteDC(HDC dc) {
+    return dcs().contexts.erase(dc) ? TRUE : FALSE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    DeviceContext* d = findDc(dc);
+    GdiEntry* e = findObject(object);
+    if (!d || !e)
+        return 0;
+    HGDIOBJ old = 0;
+    if (std::holds_alternative<Image>(e->object)) {
+        if (d->window)
+            return 0; // a window context draws into its window only
+        old = d->bitmap;
+        d->bitmap = object;
+    } else if (std::holds_alternative<FontSpec>(e->object)) {
+        old = d->font;
+        d->font = object;
+    } else if (std::holds_alternative<Brush>(e->object)) {
+        old = GetStockObject(WHITE_BRUSH);
+    }
+    return old;
+}
+
+BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source,
+            int16_t sourceX, int16_t sourceY, DWORD rop) {
+    DeviceContext* d = findDc(dest);
+    DeviceContext* s = findDc(source);
+    if (!d || !s || rop != SRCCOPY)
+        return FALSE;
+    Image* to = targetOf(*d);
+    const Image* from = targetOf(*s);
+    if (!to || !from)
+        return FALSE;
+    // A blit inside one image goes through a copy, so that overlapping areas stay right.
+    Image buffer;
+    if (from == to)
+        buffer = *from;
+    const Image& copy = from == to ? buffer : *from;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const int sx = sourceX + col, sy = sourceY + row, dx = x + col, dy = y + row;
+            if (copy.contains(sx, sy) && to->contains(dx, dy))
+                to->at(dx, dy) = copy.at(sx, sy);
+        }
+    }
+    presentArea(*d, RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)});
+    return TRUE;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    DeviceContext* d = findDc(dc);
+    if (!d)
+        return 0;
+    const COLORREF old = d->text;
+    d->text = color & 0xFFFFFFu;
+    return old;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    DeviceContext* d = findDc(dc);
+    if (!d)
+        return 0;
+    const COLORREF old = d->background;
+    d->background = color & 0xFFFFFFu;
+    return old;
+}
+
+BOOL TextOut(HDC dc, int16_t x, int16_t y, const char* text, int16_t count) {
+    DeviceContext* d = findDc(dc);
+    if (!d || !text || count < 0)
+        return FALSE;
+    Image* to = targetOf(*d);
+    if (!to)
+        return FALSE;
+    const FontSpec* font = fontSpec(d->font);
+    const RECT drawn = backend().drawText(*to, font ? *font : systemFont(), x, y,
+                                          std::string_view(text, static_cast<size_t>(count)),
+                                          d->text, d->background);
+    presentArea(*d, drawn);
+    return TRUE;
+}
+
+COLORREF GetPixel(HDC dc, int16_t x, int16_t y) {
+    DeviceContext* d = findDc(dc);
+    const Image* img = d ? targetOf(*d) : nullptr;
+    if (!img || !img->contains(x, y))
+        return 0xFFFFFFFFu;
+    return toColorRef(img->at(x, y));
+}
+
+namespace platform {
+bool clientPixel(HWND window, int16_t x, int16_t y, COLORREF* out) {
+    const Window* w = ui::findWindow(window);
+    if (!w || !out || !w->client.contains(x, y))
+        return false;
+    *out = ui::toColorRef(w->client.at(x, y));
+    return true;
+}
+
+bool saveWindowImage(HWND window, const char* pngPath) {
+    Window* w = ui::findWindow(window);
+    return w && pngPath && ui::backend().saveWindowImage(*w, pngPath);
+}
+} // namespace platform

@@ -1,0 +1,24 @@
+// The hook that tests set to hear of every modal dialog and message box once it is open.
+#include "platform/ui/opened_hook.h"
+
+namespace {
+platform::OpenedHook& hook() {
+    static platform::OpenedHook h;
+    return h;
+}
+} // namespace
+
+namespace platform {
+void setOpenedHook(OpenedHook h) {
+    hook() = std::move(h);
+}
+} // namespace platform
+
+namespace platform::ui {
+void notifyOpened(const OpenedWindow& opened) {
+    // A copy, so that the hook may replace itself while it runs.
+    const OpenedHook h = hook();
+    if (h)
+        h(opened);
+}
+} // namespace platform::ui

@@ -1,0 +1,185 @@
+#include "platform/file.h"
+#include "tests/support/failing_write_layer.h"
+#include "tests/support/temp_directory.h"
+
+#include <array>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::DosDirectory;
+using testing_support::FailingWriteLayer;
+
+constexpr UINT readFailed = static_cast<UINT>(-1);
+
+class FileTest : public ::testing::Test {
+  protected:
+    DosDirectory dos;
+};
+
+TEST_F(FileTest, OpenNeverCreatesAndKeepsTheContents) {
+    for (int16_t mode : {0, 1, 2}) {
+        EXPECT_EQ(_lopen("missing.dat", mode), HFILE_ERROR) << mode;
+        EXPECT_FALSE(dos.dir().exists("missing.dat"));
+    }
+    dos.dir().write("a.dat", "abcdef");
+    HFILE file = _lopen("a.dat", 1);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(_lwrite(file, "XY", 2), 2);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(dos.dir().read("a.dat"), "XYcdef");
+}
+
+TEST_F(FileTest, OpenModesAllowOnlyWhatTheyName) {
+    dos.dir().write("a.dat", "abc");
+    std::array<char, 4> buffer{};
+    HFILE reader = _lopen("a.dat", 0);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(_lwrite(reader, "z", 1), readFailed);
+    EXPECT_EQ(_lread(reader, buffer.data(), 3), 3);
+    _lclose(reader);
+    HFILE writer = _lopen("a.dat", 1);
+    EXPECT_EQ(_lread(writer, buffer.data(), 1), readFailed);
+    _lclose(writer);
+    EXPECT_EQ(_lopen("a.dat", 3), HFILE_ERROR);
+    EXPECT_EQ(_lopen(".", 0), HFILE_ERROR); // a directory is no file
+}
+
+TEST_F(FileTest, HandlesAreNotInheritedByPrograms) {
+    dos.dir().write("a.dat", "abc");
+    HFILE file = _lopen("a.dat", 0);
+    ASSERT_GE(file, 0);
+    EXPECT_NE(fcntl(file, F_GETFD) & FD_CLOEXEC, 0);
+    _lclose(file);
+}
+
+TEST_F(FileTest, ReadsStopAtTheEndOfTheFile) {
+    dos.dir().write("a.dat", std::string(74, 'r'));
+    HFILE file = _lopen("a.dat", 0);
+    std::array<char, 44> record{};
+    EXPECT_EQ(_lread(file, record.data(), 44), 44);
+    EXPECT_EQ(_lread(file, record.data(), 44), 30);
+    EXPECT_EQ(_lread(file, record.data(), 44), 0);
+    _lclose(file);
+}
+
+TEST_F(FileTest, SeekOriginsAndLimits) {
+    dos.dir().write("a.dat", std::string(100, 'x'));
+    HFILE file = _lopen("a.dat", 2);
+    struct Case {
+        LONG offset;
+        int16_t origin;
+        LONG result;
+    } cases[] = {
+        {0, 2, 100},   {44, 0, 44},   {10, 1, 54}, {-4, 1, 50}, {-1, 0, -1},
+        {-101, 2, -1}, {500, 0, 500}, {0, 3, -1},  {0, -1, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(_llseek(file, c.offset, c.origin), c.result) << c.offset << "/" << c.origin;
+    // Beyond the end: reading gives nothing, writing extends the file.
+    ASSERT_EQ(_llseek(file, 200, 0), 200);
+    std::array<char, 4> buffer{};
+    EXPECT_EQ(_lread(file, buffer.data(), 4), 0);
+    EXPECT_EQ(_lwrite(file, "end", 3), 3);
+    EXPECT_EQ(_llseek(file, 0, 2), 203);
+    _lclose(file);
+}
+
+TEST_F(FileTest, CreateMakesOrEmptiesAPrivateFile) {
+    OFSTRUCT info{};
+    HFILE file = OpenFile("new.dat", &info, OF_CREATE);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(info.nErrCode, 0);
+    EXPECT_STREQ(info.szPathName, "new.dat");
+    EXPECT_EQ(_lwrite(file, "data", 4), 4);
+    _lclose(file);
+    struct stat st {};
+    ASSERT_EQ(stat(dos.dir().file("new.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+
+    file = OpenFile("new.dat", &info, OF_CREATE | OF_WRITE);
+    ASSERT_GE(file, 0);
+    _lclose(file);
+    EXPECT_EQ(dos.dir().read("new.dat"), "");
+    EXPECT_EQ(OpenFile("nodir\\x.dat", &info, OF_CREATE), HFILE_ERROR);
+    EXPECT_NE(info.nErrCode, 0);
+}
+
+TEST_F(FileTest, StaleAndForeignHandlesAreRefused) {
+    dos.dir().write("a.dat", "abc");
+    HFILE file = _lopen("a.dat", 0);
+    ASSERT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);
+    std::array<char, 4> buffer{};
+    EXPECT_EQ(_lread(file, buffer.data(), 1), readFailed);
+    EXPECT_EQ(_llseek(file, 0, 0), -1);
+    for (HFILE foreign : {HFILE{-1}, HFILE{0}, HFILE{1}, HFILE{2}}) {
+        EXPECT_EQ(_lwrite(foreign, "x", 1), readFailed) << foreign;
+        EXPECT_EQ(_lclose(foreign), HFILE_ERROR) << foreign;
+    }
+    EXPECT_EQ(platform::flushFile(file), -1);
+}
+
+TEST_F(FileTest, AttributesDeleteAndRename) {
+    dos.dir().write("a.dat", "old");
+    dos.dir().write("b.dat", "new");
+    dos.dir().makeDirectory("sub");
+    EXPECT_EQ(platform::fileAttributes("missing"), -1);
+    EXPECT_EQ(platform::fileAttributes("a.dat") & 0x10, 0);
+    EXPECT_NE(platform::fileAttributes("sub") & 0x10, 0);
+
+    EXPECT_EQ(platform::renameFile("b.dat", "a.dat"), 0); // replaces the target
+    EXPECT_EQ(dos.dir().read("a.dat"), "new");
+    EXPECT_FALSE(dos.dir().exists("b.dat"));
+    EXPECT_EQ(platform::renameFile("b.dat", "c.dat"), -1);
+
+    EXPECT_EQ(platform::deleteFile("a.dat"), 0);
+    EXPECT_EQ(platform::deleteFile("a.dat"), -1);
+    EXPECT_EQ(platform::deleteFile("sub"), -1);
+    EXPECT_EQ(platform::deleteFile("Q:\\a.dat"), -1); // a drive that is not there
+}
+
+TEST_F(FileTest, FilesOnAnotherDrive) {
+    const auto& d = dos.mapDrive('D');
+    HFILE file = OpenFile("D:\\x.dat", nullptr, OF_CREATE);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(_lwrite(file, "on d", 4), 4);
+    EXPECT_EQ(platform::flushFile(file), 0);
+    _lclose(file);
+    EXPECT_EQ(d.read("x.dat"), "on d");
+    EXPECT_FALSE(dos.dir().exists("x.dat"));
+}
+
+TEST_F(FileTest, FailingWritesAreReportedAndShortWritesCounted) {
+    struct Case {
+        FailingWriteLayer::Mode mode;
+        unsigned long limit;
+        UINT first;  // result of writing 10 bytes
+        UINT second; // result of the next write of 10 bytes
+        std::string left;
+    } cases[] = {
+        {FailingWriteLayer::Mode::Fail, 0, readFailed, readFailed, ""},
+        {FailingWriteLayer::Mode::Fail, 4, readFailed, readFailed, "0123"},
+        {FailingWriteLayer::Mode::Fail, 15, 10, readFailed, "0123456789abcde"},
+        {FailingWriteLayer::Mode::Short, 4, 4, readFailed, "0123"},
+        {FailingWriteLayer::Mode::Short, 0, readFailed, readFailed, ""},
+        {FailingWriteLayer::Mode::Short, 100, 10, 10, "0123456789abcdefghij"},
+    };
+    for (const auto& c : cases) {
+        HFILE file = OpenFile("w.dat", nullptr, OF_CREATE | OF_WRITE);
+        ASSERT_GE(file, 0);
+        {
+            FailingWriteLayer layer(c.limit, c.mode);
+            EXPECT_EQ(_lwrite(file, "0123456789", 10), c.first) << c.limit;
+            EXPECT_EQ(_lwrite(file, "abcdefghij", 10), c.second) << c.limit;
+        }
+        _lclose(file);
+        EXPECT_EQ(dos.dir().read("w.dat"), c.left) << c.limit;
+    }
+}
+
+} // namespace

@@ -46,6 +46,17 @@ class CompactionRun {
     bool temporaryCreated = false;
 };
 
+// A short read is the end of the file only if nothing follows it; a read that broke off after
+// some bytes reports its failure on the next read.
+bool isTheEnd(int16_t index) {
+    char probe[1];
+    const int16_t more = READINDEXFILE(index, probe, sizeof probe);
+    if (more > 0) {
+        recvault::fail(recvault::kReadError);
+    }
+    return more == 0;
+}
+
 // Copies every live record; false after a read or write failure, short writes included (a full
 // disk must not yield an incomplete index).
 bool copyLiveRecords(int16_t index, int16_t temporary) {
@@ -57,8 +68,11 @@ bool copyLiveRecords(int16_t index, int16_t temporary) {
         if (read == -1) {
             return false; // READINDEXFILE has shown its message
         }
+        if (read == 0) {
+            return true;
+        }
         if (read < kRecordSize) {
-            return true; // the end, or a trailing piece shorter than a record, which is dropped
+            return isTheEnd(index); // a trailing piece shorter than a record is dropped
         }
         if (record.bytes[kNameOffset] == '\0') {
             continue; // marked deleted

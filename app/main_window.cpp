@@ -29,18 +29,22 @@ template <std::size_t N> void copyText(std::array<char, N>& to, const std::strin
     std::copy_n(from.begin(), std::min(from.size(), N - 1), to.begin());
 }
 
-// For the start-up benchmark: after the first paint, say so on standard output and leave
-// through the ordinary close.
+// For the start-up benchmark and the tests that start the program: after the first paint, say
+// so on standard output, and with QUORREL_EXIT_AFTER_FIRST_PAINT leave through the ordinary
+// close.
 void reportFirstPaint(HWND window) {
     static bool reported = false;
-    if (reported || std::getenv("QUORREL_EXIT_AFTER_FIRST_PAINT") == nullptr) {
+    const bool exitAfter = std::getenv("QUORREL_EXIT_AFTER_FIRST_PAINT") != nullptr;
+    if (reported || (!exitAfter && std::getenv("QUORREL_REPORT_FIRST_PAINT") == nullptr)) {
         return;
     }
     reported = true;
     std::fputs("first-paint\n", stdout);
     std::fflush(stdout);
-    exitConfirmed = 1;
-    PostMessage(window, WM_CLOSE, 0, 0);
+    if (exitAfter) {
+        exitConfirmed = 1;
+        PostMessage(window, WM_CLOSE, 0, 0);
+    }
 }
 
 LRESULT onCreate(HWND window) {

@@ -1,0 +1,134 @@
+// The Help and About dialogs through the real dialog manager: centred above other windows,
+// Esc closing neither, Enter and the buttons closing them, and the manual's launch.
+#include "app/help_about.h"
+#include "app/state/shell_state.h"
+#include "platform/dialog.h"
+#include "platform/exec.h"
+#include "platform/message.h"
+#include "platform/test_hook.h"
+#include "platform/ui/control_state.h"
+#include "platform/ui/input.h"
+#include "platform/window.h"
+#include "tests/app/shell_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using shell_testing::MainWindowTest;
+
+struct Seen {
+    bool opened = false;
+    bool topmost = false;
+    bool centred = false;
+    bool openAfterEsc = false;
+};
+
+// Runs the template, and when it is open: checks its placement, presses Esc, then `finish`.
+Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& finish) {
+    Seen seen;
+    platform::setOpenedHook([&](const platform::OpenedWindow& w) {
+        if (w.name == nullptr) {
+            return;
+        }
+        seen.opened = true;
+        seen.topmost = platform::isTopmost(w.window);
+        RECT r{};
+        GetWindowRect(w.window, &r);
+        const int16_t width = static_cast<int16_t>(r.right - r.left);
+        const int16_t height = static_cast<int16_t>(r.bottom - r.top);
+        seen.centred = r.left == (screenWidth - width) / 2 && r.top == (screenHeight - height) / 2;
+        platform::ui::keyInput(w.window, VK_ESCAPE);
+        platform::processPendingMessages();
+        seen.openAfterEsc = IsWindow(w.window) != 0;
+        finish(w.window);
+    });
+    runModalDialog(name, proc);
+    platform::setOpenedHook(nullptr);
+    return seen;
+}
+
+void click(HWND dialog, int16_t id) {
+    platform::ui::userClicked(GetDlgItem(dialog, id));
+}
+
+class HelpAboutTest : public MainWindowTest {
+  protected:
+    void TearDown() override {
+        unsetenv("QUORREL_VIEWER");
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(HelpAboutTest, EscClosesNeitherDialogButTheirButtonsDo) {
+    struct Case {
+        const char* name;
+        DLGPROC proc;
+        std::function<void(HWND)> finish;
+    };
+    const Case cases[] = {
+        {"HELP", PROCHJELP, [](HWND d) { click(d, 1); }},
+        {"HELP", PROCHJELP, [](HWND d) { platform::ui::keyInput(d, VK_RETURN); }},
+        {"ABOUT", PROCOK, [](HWND d) { click(d, 1); }},
+        {"ABOUT", PROCOK, [](HWND d) { platform::ui::keyInput(d, VK_RETURN); }},
+    };
+    for (const Case& c : cases) {
+        const Seen seen = runDialog(c.name, c.proc, c.finish);
+        EXPECT_TRUE(seen.opened) << c.name;
+        EXPECT_TRUE(seen.topmost) << c.name;
+        EXPECT_TRUE(seen.centred) << c.name;
+        EXPECT_TRUE(seen.openAfterEsc) << c.name;
+        EXPECT_EQ(dialogActive, 0);
+    }
+    EXPECT_TRUE(boxes_->boxes().empty());
+}
+
+TEST_F(HelpAboutTest, AManualThatCannotBeOpenedIsReported) {
+    setenv("QUORREL_VIEWER", (directory_->hostPath() + "/no-such-viewer").c_str(), 1);
+    HWND dialog = 0;
+    runDialog("HELP", PROCHJELP, [&](HWND d) {
+        dialog = d;
+        click(d, 3);
+    });
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    const platform::MessageBoxRequest& box = boxes_->boxes()[0];
+    EXPECT_EQ(box.text, "Error when running WRITE.EXE");
+    EXPECT_EQ(box.caption, "TARVELIN v.3.1");
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner, mainWindow);
+}
+
+TEST_F(HelpAboutTest, TheManualOpensInTheViewer) {
+    // A viewer that writes down its arguments.
+    const std::string viewer = directory_->hostPath() + "/viewer.sh";
+    const std::string record = directory_->hostPath() + "/viewer-args";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record << ".tmp'\n"
+                          << "mv '" << record << ".tmp' '" << record << "'\n";
+    chmod(viewer.c_str(), 0755);
+    setenv("QUORREL_VIEWER", viewer.c_str(), 1);
+    HWND dialog = 0;
+    runDialog("HELP", PROCHJELP, [&](HWND d) {
+        dialog = d;
+        click(d, 3);
+    });
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(boxes_->boxes().empty());
+    std::string args;
+    for (int i = 0; i < 200 && args.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(record);
+        std::stringstream s;
+        s << in.rdbuf();
+        args = s.str();
+    }
+    EXPECT_EQ(args, "1\n" + directory_->hostPath() + "/tarvelin.wri\n");
+}
+
+} // namespace

@@ -9,7 +9,9 @@
 #include "tests/app/shell_fixture.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,22 @@ TEST_F(MainWindowTest, CentringOnScreensOfSeveralSizes) {
     }
     screenWidth = savedW;
     screenHeight = savedH;
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the main window, released and with the safe held down, for looking at.
+TEST_F(MainWindowTest, Screenshots) {
+    const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::saveWindowImage(mainWindow, (dir + "/main-released.png").c_str()));
+    platform::ui::mouseInput(mainWindow, platform::ui::MouseAction::Press, 80, 120);
+    pumpKeepingClicks();
+    EXPECT_TRUE(platform::saveWindowImage(mainWindow, (dir + "/main-pressed.png").c_str()));
+    platform::ui::mouseInput(mainWindow, platform::ui::MouseAction::Release, 80, 120);
+    pumpKeepingClicks();
 }
 
 } // namespace

@@ -115,6 +115,9 @@ TEST(ProgramProcess, ASecondStartHandsOverToTheFirstAndEndsWithZero) {
     EXPECT_NE(readUntil(third, "first-paint").find("first-paint"), std::string::npos);
     EXPECT_EQ(waitFor(third), 0);
     close(third.out);
+    // The program directory is the working directory, not the program file's: the empty
+    // profile index was made there.
+    EXPECT_TRUE(home.exists("PWINDEX.INS"));
 }
 
 TEST(ProgramProcess, WithoutADisplayItSaysSoInOneLineAndFails) {

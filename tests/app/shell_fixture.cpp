@@ -6,6 +6,7 @@
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "recvault/import/recvault_import.h"
 #include "resources/program_resources.h"
 
 namespace shell_testing {
@@ -14,6 +15,8 @@ void MainWindowTest::SetUpTestSuite() {
     static bool registered = false;
     if (!registered) {
         registerProgramResources();
+        // librecvault.so lies beside the test programs, as it lies beside tarvelin.
+        rv::bindRecvault();
         ASSERT_NE(registerMainClass(1), 0);
         registered = true;
     }

@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "app/state/shell_state.h"
 #include "platform/path.h"
+#include "tests/support/temp_directory.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -37,28 +37,16 @@ TEST(ShellPaths, ManualCommandLineHasItsClosingSpace) {
 }
 
 TEST(ShellPaths, ProgramDirectoryIsTheWorkingDirectoryInDosForm) {
-    const auto dir = std::filesystem::temp_directory_path() / "quorrel-shell-paths";
-    std::filesystem::create_directories(dir);
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    platform::resetDrives();
+    testing_support::DosDirectory directory;
     takeProgramDirectory();
-    std::string expected = "C:" + dir.string();
-    for (char& ch : expected) {
-        if (ch == '/') {
-            ch = '\\';
-        }
-    }
-    EXPECT_STREQ(programDirectory.data(), expected.c_str());
-    EXPECT_STREQ(iniPath.data(), (expected + "\\TARVELIN.INI").c_str());
+    EXPECT_EQ(programDirectory.data(), directory.dosPath());
+    EXPECT_EQ(iniPath.data(), directory.dosPath() + "\\TARVELIN.INI");
 
-    std::filesystem::current_path("/");
+    ASSERT_EQ(chdir("/"), 0);
     platform::resetDrives();
     takeProgramDirectory();
     EXPECT_STREQ(programDirectory.data(), "C:\\");
     EXPECT_STREQ(iniPath.data(), "C:\\TARVELIN.INI");
-    std::filesystem::current_path(before);
-    platform::resetDrives();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "profiles/profile_store.h"
 
 #include "options/option_rules.h"
-#include "options/options_dialog.h"
+#include "options/options_values_from_profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,7 +136,7 @@ bool decodeProfileFile(std::span<const char> bytes, PasswordProfile& profile) {
     // createMethod chooses how passwords are made; there is none outside 1 to 3. Everything
     // else must pass the rules the options dialog applies, which generation relies on.
     if (!whole || read.createMethod < 1 || read.createMethod > 3 ||
-        validateOptions(optionsFromProfile(read)).has_value()) {
+        validateOptions(optionsDialogValuesFromProfile(read)).has_value()) {
         return false;
     }
     profile = read;

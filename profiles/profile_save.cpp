@@ -10,8 +10,9 @@
 
 namespace {
 // Appends the entry at the next record boundary of the index, so that a piece left by an
-// earlier failed write cannot shift it. Returns its record number, or -1 when it was not
-// written whole.
+// earlier failed write cannot shift it. The entry goes in marked deleted and its first byte
+// follows alone: a write that fails part way leaves a deleted entry or a piece too short to
+// list, never a live entry without its whole file name. Returns the entry's number, or -1.
 int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
     const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
     if (handle < 0) {
@@ -26,13 +27,15 @@ int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
         RecVaultRecord record{};
         std::memcpy(record.bytes, name.data(), std::min<std::size_t>(name.size(), 30));
         std::memcpy(record.bytes + 31, fileName.data(), std::min<std::size_t>(fileName.size(), 12));
-        const bool padded = pad == 0 || rv::WRITEINDEXFILE(handle, RecVaultRecord{}, pad) == pad;
-        if (padded && rv::WRITEINDEXFILE(handle, record, indexRecordSize) == indexRecordSize) {
+        RecVaultRecord marked = record;
+        marked.bytes[0] = '\0';
+        const bool written =
+            (pad == 0 || rv::WRITEINDEXFILE(handle, RecVaultRecord{}, pad) == pad) &&
+            rv::WRITEINDEXFILE(handle, marked, indexRecordSize) == indexRecordSize &&
+            rv::POSITIONINDEXFILE(handle, start, 0) == start &&
+            rv::WRITEINDEXFILE(handle, record, 1) == 1;
+        if (written) {
             number = start / indexRecordSize;
-        } else if (rv::POSITIONINDEXFILE(handle, start, 0) == start) {
-            // Mark whatever part of the entry got through as deleted, so the list does not
-            // offer it and the compaction removes it.
-            rv::WRITEINDEXFILE(handle, RecVaultRecord{}, 1);
         }
     }
     if (rv::CLOSEINDEXFILE(handle) < 0) {
@@ -44,7 +47,8 @@ int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
 
 int16_t saveProfileAs(const char* name) {
     const std::string entryName(name, strnlen(name, 30));
-    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+    // An entry without a name would read as a deleted one.
+    if (entryName.empty() || rv::CHANGEDIR(programDirectory.data()) < 0) {
         return 0;
     }
     const std::string fileName = nextProfileFileName();

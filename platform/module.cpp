@@ -1,0 +1,179 @@
+// Modules: shared libraries found by module name, each with an export table of ordinals.
+// "RECVAULT" is librecvault.so, looked for beside the running program, then in the
+// directories of QUORREL_MODULE_PATH, then by the loader's own search.
+#include "platform/module.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Module {
+    void* library = nullptr;
+    const ModuleExport* exports = nullptr;
+    std::string file;
+    int uses = 0;
+};
+
+// Handles are 32 and above, as on Windows, where smaller numbers are error codes.
+constexpr HMODULE firstHandle = 32;
+constexpr HMODULE fileNotFound = 2;
+constexpr HMODULE invalidModule = 11;
+
+std::mutex moduleMutex;
+std::vector<Module> modules;
+
+// "RECVAULT" or "recvault.dll" gives "librecvault.so"; a name that is not a plain word names no
+// module, so that a name can never reach another directory.
+std::string libraryFile(const char* moduleName) {
+    std::string name = moduleName ? moduleName : "";
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        std::string ext = name.substr(dot);
+        for (char& c : ext)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (ext == ".dll" || ext == ".exe")
+            name.erase(dot);
+    }
+    if (name.empty())
+        return {};
+    for (char& c : name) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '_' || c == '-';
+        if (!plain)
+            return {};
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return "lib" + name + ".so";
+}
+
+std::string programDirectory() {
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return {};
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> candidates(const std::string& file) {
+    std::vector<std::string> out;
+    std::string own = programDirectory();
+    if (!own.empty())
+        out.push_back(own + "/" + file);
+    if (const char* list = std::getenv("QUORREL_MODULE_PATH")) {
+        std::string dirs = list;
+        size_t pos = 0;
+        while (pos <= dirs.size()) {
+            size_t end = dirs.find(':', pos);
+            if (end == std::string::npos)
+                end = dirs.size();
+            // Only absolute directories: a relative one would depend on the current directory.
+            if (end > pos && dirs[pos] == '/')
+                out.push_back(dirs.substr(pos, end - pos) + "/" + file);
+            pos = end + 1;
+        }
+    }
+    return out;
+}
+
+Module* find(HMODULE handle) {
+    if (handle < firstHandle)
+        return nullptr;
+    size_t index = static_cast<size_t>(handle - firstHandle);
+    if (index >= modules.size() || modules[index].library == nullptr)
+        return nullptr;
+    return &modules[index];
+}
+
+} // namespace
+
+HMODULE LoadLibrary(const char* moduleName) {
+    std::string file = libraryFile(moduleName);
+    if (file.empty())
+        return fileNotFound;
+    void* library = nullptr;
+    std::string loaded;
+    for (const auto& path : candidates(file)) {
+        if (!isFile(path))
+            continue;
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return invalidModule;
+        loaded = path;
+        break;
+    }
+    if (library == nullptr) {
+        // The loader's own search (its cache and LD_LIBRARY_PATH).
+        library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return fileNotFound;
+        loaded = file;
+    }
+    auto* exports = static_cast<const ModuleExport*>(dlsym(library, "QuorrelExportTable"));
+    if (exports == nullptr) {
+        dlclose(library);
+        return invalidModule;
+    }
+    std::lock_guard lock(moduleMutex);
+    // A module loaded twice is one module used twice, as on Windows.
+    for (size_t i = 0; i < modules.size(); ++i) {
+        if (modules[i].library == library) {
+            ++modules[i].uses;
+            dlclose(library); // the loader counted this load too
+            return static_cast<HMODULE>(firstHandle + i);
+        }
+    }
+    size_t index = 0;
+    while (index < modules.size() && modules[index].library != nullptr)
+        ++index;
+    if (index == modules.size())
+        modules.emplace_back();
+    modules[index] = Module{library, exports, loaded, 1};
+    return static_cast<HMODULE>(firstHandle + index);
+}
+
+FARPROC GetProcAddress(HMODULE module, uint16_t ordinal) {
+    if (ordinal == 0)
+        return nullptr;
+    std::lock_guard lock(moduleMutex);
+    Module* m = find(module);
+    if (m == nullptr)
+        return nullptr;
+    for (const ModuleExport* row = m->exports; row->ordinal != 0; ++row)
+        if (row->ordinal == ordinal)
+            return row->function;
+    return nullptr;
+}
+
+void FreeLibrary(HMODULE module) {
+    void* library = nullptr;
+    FARPROC exitProcedure = nullptr;
+    {
+        std::lock_guard lock(moduleMutex);
+        Module* m = find(module);
+        if (m == nullptr || --m->uses > 0)
+            return;
+        library = m->library;
+        for (const ModuleExport* row = m->exports; row->ordinal != 0; ++row)
+            if (row->ordinal == 1)
+                exitProcedure = row->function;
+        *m = Module{};
+    }
+    // The module's exit procedure (ordinal 1) runs before it is unloaded.
+    if (exitProcedure != nullptr)
+        reinterpret_cast<int16_t (*)(int16_t)>(exitProcedure)(0);
+    dlclose(library);
+}

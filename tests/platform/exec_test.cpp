@@ -1,0 +1,106 @@
+#include "platform/exec.h"
+#include "platform/path.h"
+#include "tests/support/temp_directory.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using testing_support::DosDirectory;
+
+// Polls for a condition for a few seconds: the started program runs on its own.
+template <typename Condition> bool eventually(Condition condition) {
+    for (int i = 0; i < 400; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class ExecTest : public ::testing::Test {
+  protected:
+    DosDirectory dos;
+
+    // A viewer script that records its arguments, one a line, and then runs `tail`.
+    std::string viewer(const std::string& name, const std::string& tail) {
+        std::string path = dos.dir().file(name);
+        std::ofstream(path) << "#!/bin/sh\n"
+                            << "echo $$ > '" << dos.dir().file(name + ".pid") << "'\n"
+                            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                            << dos.dir().file(name + ".args.tmp") << "'\n"
+                            << "mv '" << dos.dir().file(name + ".args.tmp") << "' '"
+                            << dos.dir().file(name + ".args") << "'\n"
+                            << tail << "\n";
+        chmod(path.c_str(), 0700);
+        return path;
+    }
+
+    void TearDown() override {
+        unsetenv("QUORREL_VIEWER");
+        platform::setDocumentViewer("");
+    }
+};
+
+TEST_F(ExecTest, WriteStartsTheViewerWithTheHostPathOfItsArgument) {
+    setenv("QUORREL_VIEWER", viewer("view", "exit 0").c_str(), 1);
+    for (const char* program : {"write.exe", "WRITE.EXE"}) {
+        std::filesystem::remove(dos.dir().file("view.args"));
+        std::string line = std::string(program) + " C:\\tmp\\my notes;rm -rf x\\tarvelin.wri";
+        EXPECT_GE(WinExec(line.c_str(), SW_SHOW), 32) << program;
+        ASSERT_TRUE(eventually([&] { return dos.dir().exists("view.args"); }));
+        // One argument, spaces and shell characters included, with no shell in between.
+        EXPECT_EQ(dos.dir().read("view.args"), "/tmp/my notes;rm -rf x/tarvelin.wri\n");
+    }
+}
+
+TEST_F(ExecTest, AProgramThatCannotRunIsReported) {
+    setenv("QUORREL_VIEWER", viewer("broken", "exit 127").c_str(), 1);
+    EXPECT_LT(WinExec("write.exe C:\\x.wri", SW_SHOW), 32);
+    setenv("QUORREL_VIEWER", dos.dir().file("no-such-viewer").c_str(), 1);
+    EXPECT_LT(WinExec("write.exe C:\\x.wri", SW_SHOW), 32);
+    unsetenv("QUORREL_VIEWER");
+    EXPECT_LT(WinExec("quorrel-no-such-program C:\\x", SW_SHOW), 32);
+    EXPECT_LT(WinExec("", SW_SHOW), 32);
+    EXPECT_LT(WinExec("   ", SW_SHOW), 32);
+}
+
+TEST_F(ExecTest, ALongRunningViewerIsNotWaitedForAndLeavesNoZombie) {
+    setenv("QUORREL_VIEWER", viewer("slow", "exec sleep 30").c_str(), 1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_GE(WinExec("write.exe C:\\x.wri", SW_SHOW), 32);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(eventually([&] { return dos.dir().exists("slow.args"); }));
+    pid_t child = std::stoi(dos.dir().read("slow.pid"));
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    // Once it has ended, it is reaped: not even a zombie stays in the process table.
+    EXPECT_TRUE(
+        eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(child)); }));
+}
+
+TEST_F(ExecTest, TheViewerComesFromTheEnvironmentThenTheSetting) {
+    EXPECT_EQ(platform::documentViewer(), "xdg-open");
+    platform::setDocumentViewer("/opt/viewer");
+    EXPECT_EQ(platform::documentViewer(), "/opt/viewer");
+    setenv("QUORREL_VIEWER", "/usr/bin/other", 1);
+    EXPECT_EQ(platform::documentViewer(), "/usr/bin/other");
+    setenv("QUORREL_VIEWER", "", 1);
+    EXPECT_EQ(platform::documentViewer(), "/opt/viewer");
+}
+
+TEST_F(ExecTest, OtherProgramsAreStartedByNameOrDosPath) {
+    std::string script = viewer("tool", "exit 0");
+    std::string line = platform::dosPath(script) + " C:\\data";
+    EXPECT_GE(WinExec(line.c_str(), SW_SHOW), 32);
+    ASSERT_TRUE(eventually([&] { return dos.dir().exists("tool.args"); }));
+    EXPECT_EQ(dos.dir().read("tool.args"), "/data\n");
+}
+
+} // namespace

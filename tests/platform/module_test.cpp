@@ -1,0 +1,69 @@
+#include "platform/module.h"
+#include "tests/support/temp_directory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using WatchExit = void (*)(int*, int16_t*);
+using Twice = int16_t (*)(int16_t);
+
+std::string binDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+TEST(ModuleTest, LoadsBesideTheProgramAndBindsByOrdinal) {
+    HMODULE module = LoadLibrary("QUORRELSAMPLE");
+    ASSERT_GE(module, 32);
+    auto twice = reinterpret_cast<Twice>(GetProcAddress(module, 7));
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice(21), 42);
+    for (uint16_t missing : {0, 3, 8, 65535})
+        EXPECT_EQ(GetProcAddress(module, missing), nullptr) << missing;
+    FreeLibrary(module);
+    EXPECT_EQ(GetProcAddress(module, 7), nullptr);
+}
+
+TEST(ModuleTest, UnloadingCallsTheExitProcedureOnceWithZero) {
+    int calls = 0;
+    int16_t code = -1;
+    HMODULE first = LoadLibrary("quorrelsample.dll");
+    HMODULE second = LoadLibrary("QuorrelSample");
+    ASSERT_GE(first, 32);
+    EXPECT_EQ(second, first); // one module, used twice
+    reinterpret_cast<WatchExit>(GetProcAddress(first, 2))(&calls, &code);
+    FreeLibrary(second);
+    EXPECT_EQ(calls, 0);
+    FreeLibrary(first);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(code, 0);
+    FreeLibrary(first); // no longer loaded: nothing happens
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ModuleTest, NamesThatAreNoModule) {
+    for (const char* name :
+         {"", "NOSUCHMODULE", "../quorrelsample", "/tmp/x", "QUORRELBARE", "quorrel sample"})
+        EXPECT_LT(LoadLibrary(name), 32) << name;
+    EXPECT_LT(LoadLibrary(nullptr), 32);
+    EXPECT_EQ(GetProcAddress(0, 1), nullptr);
+    EXPECT_EQ(GetProcAddress(31, 1), nullptr);
+}
+
+TEST(ModuleTest, FoundThroughTheModulePath) {
+    testing_support::TempDirectory dir;
+    std::filesystem::copy_file(binDirectory() + "/libquorrelsample.so",
+                               dir.file("libquorrelelsewhere.so"));
+    EXPECT_LT(LoadLibrary("QUORRELELSEWHERE"), 32);
+    setenv("QUORREL_MODULE_PATH", ("/nonexistent:" + dir.path()).c_str(), 1);
+    HMODULE module = LoadLibrary("QUORRELELSEWHERE");
+    unsetenv("QUORREL_MODULE_PATH");
+    ASSERT_GE(module, 32);
+    EXPECT_EQ(reinterpret_cast<Twice>(GetProcAddress(module, 7))(5), 10);
+    FreeLibrary(module);
+}
+
+} // namespace

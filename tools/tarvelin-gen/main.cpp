@@ -1,0 +1,73 @@
+// tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
+// standard output, one a line, in UTF-8.
+#include "generator/drawing_list.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "tools/tarvelin-gen/gen_arguments.h"
+#include "tools/tarvelin-gen/profile_fields.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kRefused = 2;
+
+int refuse(const std::string& message, bool ownWords) {
+    // The rules' messages are the system's own and go out unchanged; the tool's carry its name.
+    const std::string line = (ownWords ? "tarvelin-gen: " : "") + message + "\n";
+    std::fputs(line.c_str(), stderr);
+    return kRefused;
+}
+
+// The profile the command line starts from.
+PasswordProfile startingProfile(const GenArguments& /*arguments*/) {
+    resetToDefaultProfile();
+    return passwordProfile;
+}
+
+void writeBatch() {
+    std::string out;
+    for (const auto& slot : passwordBatch) {
+        out += platform::cp1252ToUtf8(std::string_view(slot.data(), strnlen(slot.data(), 25)));
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedArguments parsed = parseGenArguments(args);
+    if (parsed.error) {
+        return refuse(*parsed.error, true);
+    }
+    const GenArguments& arguments = parsed.arguments;
+    if (arguments.help) {
+        std::fputs(genUsage(), stdout);
+        return 0;
+    }
+
+    EditedProfile edited = editProfile(startingProfile(arguments));
+    for (const auto& [name, value] : arguments.assignments) {
+        if (auto refused = setProfileField(edited, name, value)) {
+            return refuse(*refused, true);
+        }
+    }
+    if (auto refused = acceptEdit(edited)) {
+        return refuse(platform::cp1252ToUtf8(*refused), false);
+    }
+    passwordProfile = edited.profile;
+
+    if (arguments.clockStart) {
+        platform::setTickSource(platform::steppingClock(*arguments.clockStart));
+    }
+    for (uint32_t i = 0; i < arguments.batches; ++i) {
+        generateBatch();
+        writeBatch();
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -27,4 +27,8 @@ struct DialogBaseUnits {
 };
 DialogBaseUnits dialogBaseUnits();
 RECT dialogUnitsToPixels(int16_t x, int16_t y, int16_t cx, int16_t cy);
+// The font that stands for the dialogs' 8-point "System" font: a family from a Debian package
+// at a fixed pixel size. The base units above are chosen so that every text fits it.
+const char* dialogFontFamily();
+int16_t dialogFontPixelSize();
 } // namespace platform

@@ -10,9 +10,9 @@
 namespace platform::ui {
 namespace {
 
-ControlObserver& observer() {
-    static ControlObserver o;
-    return o;
+ControlView*& installedView() {
+    static ControlView* view = nullptr;
+    return view;
 }
 
 std::string_view textOf(LPARAM lParam) {
@@ -75,7 +75,7 @@ LRESULT createState(HWND window, DWORD style, const std::string& className) {
     return 0;
 }
 
-LRESULT CALLBACK_button(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(window);
     if (!w) {
         return 0;
@@ -102,7 +102,7 @@ LRESULT CALLBACK_button(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK_edit(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(window);
     if (!w) {
         return 0;
@@ -209,7 +209,7 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
     }
 }
 
-LRESULT CALLBACK_listbox(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(window);
     if (!w) {
         return 0;
@@ -226,7 +226,7 @@ LRESULT CALLBACK_listbox(HWND window, UINT message, WPARAM wParam, LPARAM lParam
              : DefWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK_static(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(window);
     if (!w) {
         return 0;
@@ -297,10 +297,10 @@ void registerControlClasses() {
     }
     done = true;
     const std::pair<const char*, WNDPROC> classes[] = {
-        {"BUTTON", CALLBACK_button},
-        {"EDIT", CALLBACK_edit},
-        {"STATIC", CALLBACK_static},
-        {"LISTBOX", CALLBACK_listbox},
+        {"BUTTON", buttonProc},
+        {"EDIT", editProc},
+        {"STATIC", staticProc},
+        {"LISTBOX", listBoxProc},
     };
     for (const auto& [name, proc] : classes) {
         WNDCLASS wc{};
@@ -315,14 +315,17 @@ ControlState* controlState(HWND control) {
     return w ? std::any_cast<ControlState>(&w->controlData) : nullptr;
 }
 
-void setControlObserver(ControlObserver o) {
-    observer() = std::move(o);
+ControlView& controlView() {
+    static ControlView none;
+    return installedView() ? *installedView() : none;
+}
+
+void setControlView(ControlView* view) {
+    installedView() = view;
 }
 
 void notifyControlChanged(HWND control) {
-    if (observer()) {
-        observer()(control);
-    }
+    controlView().controlChanged(control);
 }
 
 void userClicked(HWND control) {

@@ -4,7 +4,6 @@
 // and the entry points through which a view reports what the user did.
 #include "platform/types.h"
 #include "platform/ui/window_table.h"
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +54,23 @@ void registerControlClasses();
 // The state of a control window, or nullptr when the handle is not a control.
 ControlState* controlState(HWND control);
 
-// A view (the toolkit's widgets) hears of every change the program makes to a control, so
-// that it shows the control's state; the layer's state stays the truth.
-using ControlObserver = std::function<void(HWND control)>;
-void setControlObserver(ControlObserver observer);
+// A view (the toolkit's widgets) of the dialogs: it hears of every change the program makes to
+// a control, so that it shows the control's state; the layer's state stays the truth. The
+// default view shows nothing.
+class ControlView {
+  public:
+    virtual ~ControlView() = default;
+    // Every control of the dialog exists; WM_INITDIALOG comes next.
+    virtual void dialogCreated(HWND /*dialog*/) {}
+    // The dialog and its controls are about to be destroyed.
+    virtual void dialogDestroying(HWND /*dialog*/) {}
+    // Text, check, limit, lines, selection or enabled state changed by the program.
+    virtual void controlChanged(HWND /*control*/) {}
+    virtual void focusControl(HWND /*control*/) {}
+};
+ControlView& controlView();
+// Installs a view (nullptr: back to none). The caller keeps ownership.
+void setControlView(ControlView* view);
 void notifyControlChanged(HWND control);
 
 // What the user did, reported by a view. Each updates the state and queues the notification

@@ -1,0 +1,319 @@
+// The dialog manager: DialogBox over the registered templates, its nested loop, and the dialog
+// operations on controls.
+#include "platform/dialog.h"
+#include "platform/message.h"
+#include "platform/resource.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/control_state.h"
+#include "platform/ui/dialog_state.h"
+#include "platform/ui/opened_hook.h"
+#include "platform/window.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The dialog font stands for the 8-point "System" font; its texts fit their rectangles at
+// these base units (a test measures every text of every template).
+constexpr platform::DialogBaseUnits baseUnits{8, 16};
+constexpr const char* fontFamily = "DejaVu Sans";
+constexpr int16_t fontPixels = 12;
+
+LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogState* d = dialogState(window);
+    if (d && d->proc && message != WM_CREATE) {
+        const BOOL handled = d->proc(window, message, wParam, lParam);
+        if (handled != 0 || !IsWindow(window)) {
+            return handled;
+        }
+    }
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if (wParam != SC_CLOSE) {
+            return DefWindowProc(window, message, wParam, lParam);
+        }
+        [[fallthrough]];
+    case WM_CLOSE:
+        // Closing a dialog is its cancel command; a dialog without a system menu has none.
+        if (const Window* w = findWindow(window); w && (w->style & WS_SYSMENU)) {
+            PostMessage(window, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(window, IDCANCEL), 0));
+        }
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void registerDialogClass() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = dialogWindowProc;
+    wc.lpszClassName = dialogClassName;
+    RegisterClass(&wc);
+    registerControlClasses();
+}
+
+int16_t toPixels(int16_t units, int16_t base, int16_t per) {
+    return static_cast<int16_t>(static_cast<int32_t>(units) * base / per);
+}
+
+bool isDefaultButton(const DialogItemTemplate& item) {
+    return controlKind(item.className ? item.className : "", item.style) ==
+           ControlKind::DefaultPushButton;
+}
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner) {
+    const RECT client = platform::dialogUnitsToPixels(t.x, t.y, t.cx, t.cy);
+    const DWORD style = t.style & ~(WS_VISIBLE | WS_CHILD);
+    const Insets in = frameInsets(style, false, false);
+    int16_t x = client.left;
+    int16_t y = client.top;
+    if (!(t.style & DS_ABSALIGN)) {
+        if (const Window* o = findWindow(owner)) {
+            const POINT origin = clientOrigin(*o);
+            x = static_cast<int16_t>(x + origin.x);
+            y = static_cast<int16_t>(y + origin.y);
+        }
+    }
+    const auto width = static_cast<int16_t>(client.right - client.left + in.left + in.right);
+    const auto height = static_cast<int16_t>(client.bottom - client.top + in.top + in.bottom);
+    return CreateWindow(dialogClassName, t.caption ? t.caption : "", style, x, y, width, height,
+                        owner, 0, instance, nullptr);
+}
+
+bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t) {
+    for (const DialogItemTemplate& item : t.items) {
+        const RECT r = platform::dialogUnitsToPixels(item.x, item.y, item.cx, item.cy);
+        const HWND control = CreateWindow(
+            item.className, item.text ? item.text : "", item.style | WS_CHILD | WS_VISIBLE, r.left,
+            r.top, static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top),
+            dialog, static_cast<HMENU>(static_cast<uint16_t>(item.id)), instance, nullptr);
+        if (control == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first enabled control with a tab stop takes the focus, as WM_INITDIALOG's TRUE asks.
+void focusFirstControl(HWND dialog) {
+    for (HWND child : childrenOf(dialog)) {
+        const Window* w = findWindow(child);
+        if (w && w->enabled && w->visible && (w->style & WS_TABSTOP)) {
+            SetFocus(child);
+            controlView().focusControl(child);
+            return;
+        }
+    }
+}
+
+// The dialog's own loop, until EndDialog or until nothing can ever come (no display).
+void runLoop(HWND dialog) {
+    for (;;) {
+        const DialogState* d = dialogState(dialog);
+        if (!d || d->ended) {
+            return;
+        }
+        MSG msg{};
+        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The program's own loop must still see it.
+                PostQuitMessage(static_cast<int16_t>(msg.wParam));
+                return;
+            }
+            if (translateDialogKey(dialog, msg)) {
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+        if (!backend().waitForEvents()) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+namespace platform::ui {
+
+DialogState* dialogState(HWND dialog) {
+    Window* w = findWindow(dialog);
+    return w ? std::any_cast<DialogState>(&w->dialogData) : nullptr;
+}
+
+bool translateDialogKey(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || topLevelOf(msg.hwnd) != dialog) {
+        return false;
+    }
+    const DialogState* d = dialogState(dialog);
+    if (!d) {
+        return false;
+    }
+    int16_t id = 0;
+    if (msg.wParam == VK_RETURN) {
+        id = d->defaultId;
+    } else if (msg.wParam == VK_ESCAPE) {
+        id = IDCANCEL;
+    } else {
+        return false;
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
+                MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
+    return true;
+}
+
+} // namespace platform::ui
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    return proc;
+}
+
+void FreeProcInstance(FARPROC) {}
+
+int16_t DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
+    const DialogTemplate* t = templateName ? platform::findDialog(templateName) : nullptr;
+    if (!t || !proc) {
+        return -1;
+    }
+    registerDialogClass();
+    const HWND dialog = createDialog(instance, *t, owner);
+    if (dialog == 0) {
+        return -1;
+    }
+    DialogState state;
+    state.proc = proc;
+    state.templateName = templateName;
+    for (const DialogItemTemplate& item : t->items) {
+        if (isDefaultButton(item)) {
+            state.defaultId = item.id;
+            break;
+        }
+    }
+    findWindow(dialog)->dialogData = std::move(state);
+    if (!createControls(instance, dialog, *t)) {
+        DestroyWindow(dialog);
+        return -1;
+    }
+    controlView().dialogCreated(dialog);
+
+    const bool ownerWasEnabled = IsWindowEnabled(owner) != 0;
+    if (owner != 0) {
+        EnableWindow(owner, FALSE);
+    }
+    if (SendMessage(dialog, WM_INITDIALOG, 0, 0) != 0 && IsWindow(dialog)) {
+        focusFirstControl(dialog);
+    }
+    if (const DialogState* d = dialogState(dialog); d && !d->ended) {
+        if (!IsWindowVisible(dialog)) {
+            ShowWindow(dialog, SW_SHOW);
+        }
+        const std::string name = d->templateName;
+        notifyOpened(platform::OpenedWindow{dialog, name.c_str()});
+        runLoop(dialog);
+    }
+    const DialogState* d = dialogState(dialog);
+    const int16_t result = d && d->ended ? d->result : -1;
+    if (owner != 0 && ownerWasEnabled) {
+        EnableWindow(owner, TRUE);
+    }
+    if (IsWindow(dialog)) {
+        controlView().dialogDestroying(dialog);
+        DestroyWindow(dialog);
+    }
+    if (owner != 0 && ownerWasEnabled) {
+        BringWindowToTop(owner);
+    }
+    return result;
+}
+
+BOOL EndDialog(HWND dialog, int16_t result) {
+    DialogState* d = dialogState(dialog);
+    if (!d) {
+        return FALSE;
+    }
+    d->ended = true;
+    d->result = result;
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int16_t id) {
+    for (HWND child : childrenOf(dialog)) {
+        const Window* w = findWindow(child);
+        if (w && w->id == id) {
+            return child;
+        }
+    }
+    return 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? SendMessage(control, message, wParam, lParam) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int16_t id, UINT check) {
+    const HWND control = GetDlgItem(dialog, id);
+    if (!control) {
+        return FALSE;
+    }
+    SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(check), 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int16_t id) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(SendMessage(control, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check) {
+    for (int32_t id = first; id <= last; ++id) {
+        CheckDlgButton(dialog, static_cast<int16_t>(id), id == check ? BST_CHECKED : BST_UNCHECKED);
+    }
+    return TRUE;
+}
+
+BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text) {
+    const HWND control = GetDlgItem(dialog, id);
+    if (!control) {
+        return FALSE;
+    }
+    SendMessage(control, WM_SETTEXT, 0, textParam(text ? text : ""));
+    return TRUE;
+}
+
+int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size) {
+    if (!buffer || size <= 0) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    return static_cast<int16_t>(
+        SendDlgItemMessage(dialog, id, WM_GETTEXT, static_cast<WPARAM>(size), textParam(buffer)));
+}
+
+namespace platform {
+
+DialogBaseUnits dialogBaseUnits() {
+    return baseUnits;
+}
+
+RECT dialogUnitsToPixels(int16_t x, int16_t y, int16_t cx, int16_t cy) {
+    return RECT{toPixels(x, baseUnits.x, 4), toPixels(y, baseUnits.y, 8),
+                toPixels(static_cast<int16_t>(x + cx), baseUnits.x, 4),
+                toPixels(static_cast<int16_t>(y + cy), baseUnits.y, 8)};
+}
+
+const char* dialogFontFamily() {
+    return fontFamily;
+}
+
+int16_t dialogFontPixelSize() {
+    return fontPixels;
+}
+
+} // namespace platform

@@ -3,6 +3,8 @@
 // use the library without a display.
 #include "platform/message_box.h"
 
+#include "platform/text.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -12,38 +14,6 @@ namespace {
 std::mutex boxMutex;
 MessageBoxHandler testHandler;
 MessageBoxHandler guiBackend;
-
-// Unicode code points of the bytes 0x80 to 0x9F of code page 1252; 0 marks an unassigned byte.
-constexpr char16_t highControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Standard error speaks UTF-8; the box's texts are 1252 bytes.
-std::string toUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char byte : bytes) {
-        char32_t cp = byte;
-        if (byte >= 0x80 && byte < 0xA0)
-            cp = highControls[byte - 0x80] ? highControls[byte - 0x80] : 0xFFFD;
-        appendUtf8(out, cp);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -94,7 +64,9 @@ int16_t MessageBox(HWND owner, const char* text, const char* caption, UINT flags
     }
     if (answer)
         return answer(request);
-    std::string line = platform::toUtf8(request.caption) + ": " + platform::toUtf8(request.text);
+    // Standard error speaks UTF-8; the box's texts are 1252 bytes.
+    std::string line =
+        platform::cp1252ToUtf8(request.caption) + ": " + platform::cp1252ToUtf8(request.text);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     return platform::defaultButton(flags);

@@ -5,6 +5,10 @@
 #include "platform/message_box.h"
 #include "recvault/import/recvault_import.h"
 
+void showStoreMessage(const char* text) {
+    MessageBox(mainWindow, text, appCaption.data(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 int16_t writeProfileFile(const char* fileName) {
     const int16_t handle = rv::OPENSEQFILE(fileName, 1);
     if (handle < 0) {
@@ -12,14 +16,22 @@ int16_t writeProfileFile(const char* fileName) {
     }
     const ProfileFileBytes bytes = encodeProfileFile(passwordProfile);
     bool whole = true;
+    bool told = false; // whether RECVAULT has shown a failure
     // Every record is written even after one has failed; each failure has its own message.
     for (uint16_t r = 0; r < profileRecordCount; ++r) {
         const int16_t written =
             rv::WRITEFILE(handle, bytes.data() + r * profileRecordSize, profileRecordSize);
         whole = whole && written == static_cast<int16_t>(profileRecordSize);
+        told = told || written < 0;
     }
     // A failed close may have lost buffered bytes.
-    whole = rv::CLOSEFILE(handle) >= 0 && whole;
+    if (rv::CLOSEFILE(handle) < 0) {
+        whole = false;
+        told = true;
+    }
+    if (!whole && !told) {
+        showStoreMessage(shortWriteMessage);
+    }
     return whole ? 1 : 0;
 }
 
@@ -48,8 +60,7 @@ int16_t readProfileFile(const char* fileName) {
         return 0;
     }
     if (!decodeProfileFile(std::span<const char>(bytes.data(), have), passwordProfile)) {
-        MessageBox(mainWindow, damagedProfileMessage, appCaption.data(),
-                   MB_OK | MB_ICONEXCLAMATION);
+        showStoreMessage(damagedProfileMessage);
         return 0;
     }
     return 1;

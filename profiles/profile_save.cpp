@@ -29,13 +29,20 @@ int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
         std::memcpy(record.bytes + 31, fileName.data(), std::min<std::size_t>(fileName.size(), 12));
         RecVaultRecord marked = record;
         marked.bytes[0] = '\0';
-        const bool written =
-            (pad == 0 || rv::WRITEINDEXFILE(handle, RecVaultRecord{}, pad) == pad) &&
-            rv::WRITEINDEXFILE(handle, marked, indexRecordSize) == indexRecordSize &&
-            rv::POSITIONINDEXFILE(handle, start, 0) == start &&
-            rv::WRITEINDEXFILE(handle, record, 1) == 1;
+        // Each step goes on only after the one before got through whole.
+        bool shortWrite = false;
+        const auto wrote = [&](const RecVaultRecord& bytes, uint16_t count) {
+            const int16_t n = rv::WRITEINDEXFILE(handle, bytes, count);
+            shortWrite = n >= 0 && n < static_cast<int16_t>(count);
+            return n == static_cast<int16_t>(count);
+        };
+        const bool written = (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
+                             wrote(marked, indexRecordSize) &&
+                             rv::POSITIONINDEXFILE(handle, start, 0) == start && wrote(record, 1);
         if (written) {
             number = start / indexRecordSize;
+        } else if (shortWrite) {
+            showStoreMessage(shortWriteMessage); // RECVAULT reports no short write
         }
     }
     if (rv::CLOSEINDEXFILE(handle) < 0) {
@@ -52,7 +59,11 @@ int16_t saveProfileAs(const char* name) {
         return 0;
     }
     const std::string fileName = nextProfileFileName();
-    if (fileName.empty() || rv::CREATEFILE(fileName.c_str()) < 0) {
+    if (fileName.empty()) {
+        showStoreMessage(tooManyProfilesMessage);
+        return 0;
+    }
+    if (rv::CREATEFILE(fileName.c_str()) < 0) {
         return 0;
     }
     const int32_t number =

@@ -1,7 +1,8 @@
 #pragma once
 // The profile store: profile files PWnnnnnn.QRL listed by the index PWINDEX.INS in the program
 // directory, and the file-name counter in the INI file. All file work goes through RECVAULT,
-// which reports its own failures; the store adds one message of its own, for a damaged file.
+// which reports its own failures; the store adds messages of its own only for a damaged file
+// and for a write cut short, which RECVAULT does not report.
 #include "generator/password_profile.h"
 #include <array>
 #include <cstdint>
@@ -32,6 +33,17 @@ inline constexpr uint16_t indexRecordSize = 44;
 // The message shown, once, when a profile file cannot be used.
 inline constexpr const char* damagedProfileMessage =
     "The password-profile file is damaged and cannot be opened.";
+
+// Shown when a write stored fewer bytes than asked for, which RECVAULT does not report.
+inline constexpr const char* shortWriteMessage =
+    "The password-profile could not be written whole and is not saved. The disk may be full.";
+
+// Shown by Save as when every file number up to 999999 is taken.
+inline constexpr const char* tooManyProfilesMessage = "Too many stored password-profiles.";
+
+// Shows a store message in a box owned by the main window: MB_OK | MB_ICONEXCLAMATION,
+// caption appCaption.
+void showStoreMessage(const char* text);
 
 // The number of the last profile file name handed out; only grows.
 extern int32_t profileFileCounter;

@@ -68,6 +68,17 @@ TEST_F(SaveTest, SaveAsNeverReplacesAnotherProfilesFile) {
     EXPECT_TRUE(boxes.boxes().empty()); // no question about replacing a file
 }
 
+TEST_F(SaveTest, SaveAsWhenEveryNumberIsTakenStaysNew) {
+    dir().write("TARVELIN.INI", "[TARVELIN]\nUnique=999998\n");
+    dir().write("PW999999.QRL", "last");
+    loadFileCounter();
+    EXPECT_EQ(saveProfileAs("Full"), 0);
+    expectUnsavedNew();
+    EXPECT_EQ(dir().read("PW999999.QRL"), "last");
+    EXPECT_EQ(dir().read("PWINDEX.INS"), "");
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Too many stored password-profiles."});
+}
+
 TEST_F(SaveTest, EntryNumbersGoBeyond745) {
     std::string index;
     for (int i = 0; i < 800; ++i) {

@@ -1,0 +1,173 @@
+// The module's table of ordinals, and the program's imports bound through the module loader.
+#include "platform/module.h"
+#include "recvault/import/recvault_import.h"
+#include "recvault_fixture.h"
+
+#include <map>
+
+extern "C" const ModuleExport QuorrelExportTable[];
+
+namespace recvault_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Function> FARPROC address(Function* function) {
+    return reinterpret_cast<FARPROC>(function);
+}
+
+struct Export {
+    uint16_t ordinal;
+    const char* name;
+    FARPROC function;
+};
+
+const Export kExports[] = {
+    {1, "WEP", address(&WEP)},
+    {2, "REORGINDEXFILE", address(&REORGINDEXFILE)},
+    {3, "CREATEINDEXFILE", address(&CREATEINDEXFILE)},
+    {4, "CREATEFILE", address(&CREATEFILE)},
+    {5, "CFILE", address(&CFILE)},
+    {6, "DELETEINDEXFILE", address(&DELETEINDEXFILE)},
+    {7, "DELETEFILE", address(&DELETEFILE)},
+    {8, "RECREATEINDEXFILE", address(&RECREATEINDEXFILE)},
+    {9, "OPENINDEXFILE", address(&OPENINDEXFILE)},
+    {10, "OPENSEQFILE", address(&OPENSEQFILE)},
+    {11, "CLOSEINDEXFILE", address(&CLOSEINDEXFILE)},
+    {12, "CLOSEFILE", address(&CLOSEFILE)},
+    {13, "READINDEXFILE", address(&READINDEXFILE)},
+    {14, "READFILE", address(&READFILE)},
+    {15, "WRITEINDEXFILE", address(&WRITEINDEXFILE)},
+    {16, "WRITEFILE", address(&WRITEFILE)},
+    {17, "POSITIONINDEXFILE", address(&POSITIONINDEXFILE)},
+    {18, "CHANGEDIR", address(&CHANGEDIR)},
+    {19, "GETDRIVENR", address(&GETDRIVENR)},
+    {20, "GETDRIVELETTER", address(&GETDRIVELETTER)},
+    {21, "RECVAULTINITVARIABLES", address(&RECVAULTINITVARIABLES)},
+};
+
+TEST(ExportTable, HoldsThe21ExportsUnderTheirOrdinalsAndEndsWithOrdinalZero) {
+    std::map<uint16_t, const ModuleExport*> table;
+    const ModuleExport* row = QuorrelExportTable;
+    for (; row->ordinal != 0; ++row) {
+        EXPECT_TRUE(table.emplace(row->ordinal, row).second) << "ordinal twice: " << row->ordinal;
+    }
+    EXPECT_EQ(row->function, nullptr);
+    ASSERT_EQ(table.size(), std::size(kExports));
+    for (const Export& e : kExports) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(table.count(e.ordinal));
+        EXPECT_STREQ(table[e.ordinal]->name, e.name);
+        EXPECT_EQ(table[e.ordinal]->function, e.function);
+    }
+}
+
+TEST(ModuleLoader, FindsEveryExportByOrdinal) {
+    const HMODULE module = LoadLibrary("RECVAULT");
+    ASSERT_GE(module, 32);
+    for (const Export& e : kExports) {
+        EXPECT_EQ(GetProcAddress(module, e.ordinal), e.function) << e.name;
+    }
+    EXPECT_EQ(GetProcAddress(module, 22), nullptr);
+    FreeLibrary(module);
+}
+
+// The program's imports: before binding every call fails quietly, after binding each reaches
+// the library.
+class ImportTest : public RecvaultTest {
+  protected:
+    void TearDown() override {
+        rv::unbindRecvault();
+        RecvaultTest::TearDown();
+    }
+};
+
+TEST_F(ImportTest, BeforeBindingEveryCallReturnsMinusOneAndTheSetUpDoesNothing) {
+    ASSERT_FALSE(rv::recvaultBound());
+    char buffer[44] = {};
+    const std::string path = dir.dos("F");
+    writeBytes(dir.host("F"), "data");
+    RECVAULTINITVARIABLES(9, 0, "C:\\", "direct");
+    rv::RECVAULTINITVARIABLES(1, 0, dir.dos().c_str(), "ignored");
+    const int32_t results[] = {
+        rv::REORGINDEXFILE(),
+        rv::CREATEFILE(path.c_str()),
+        rv::DELETEFILE(path.c_str()),
+        rv::OPENINDEXFILE(path.c_str(), 0),
+        rv::OPENSEQFILE(path.c_str(), 0),
+        rv::CLOSEINDEXFILE(0),
+        rv::CLOSEFILE(0),
+        rv::READINDEXFILE(0, buffer, 44),
+        rv::READFILE(0, buffer, 44),
+        rv::WRITEINDEXFILE(0, RecVaultRecord{}, 44),
+        rv::WRITEFILE(0, buffer, 44),
+        rv::POSITIONINDEXFILE(0, 0, 0),
+        rv::CHANGEDIR(path.c_str()),
+    };
+    for (const int32_t result : results) {
+        EXPECT_EQ(result, -1);
+    }
+    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(readBytes(dir.host("F")), "data");
+    // The library still has the direct set-up, not the unbound call's.
+    EXPECT_EQ(DELETEFILE(dir.dos("gone").c_str()), -1);
+    ASSERT_EQ(recorder.boxes().size(), 1u);
+    EXPECT_EQ(recorder.boxes()[0].owner, 9);
+    EXPECT_EQ(recorder.boxes()[0].caption, "direct");
+}
+
+TEST_F(ImportTest, BoundCallsReachTheLibrary) {
+    ASSERT_TRUE(rv::bindRecvault());
+    EXPECT_TRUE(rv::recvaultBound());
+    rv::RECVAULTINITVARIABLES(kOwner, 0, dir.dos().c_str(), kCaption);
+    ASSERT_EQ(rv::CHANGEDIR(dir.dos().c_str()), 0);
+    ASSERT_GE(rv::CREATEFILE("PWINDEX.INS"), 0);
+
+    const int16_t index = rv::OPENINDEXFILE("PWINDEX.INS", 2);
+    ASSERT_GE(index, 0);
+    RecVaultRecord record{};
+    indexRecord("Alpha").copy(record.bytes, 44);
+    EXPECT_EQ(rv::WRITEINDEXFILE(index, record, 44), 44);
+    EXPECT_EQ(rv::WRITEINDEXFILE(index, RecVaultRecord{}, 44), 44); // a marked record
+    EXPECT_EQ(rv::POSITIONINDEXFILE(index, 0, 2), 88);
+    EXPECT_EQ(rv::CLOSEINDEXFILE(index), 0);
+    EXPECT_EQ(rv::REORGINDEXFILE(), 0);
+    EXPECT_EQ(readBytes(dir.host("PWINDEX.INS")), indexRecord("Alpha"));
+
+    const int16_t file = rv::OPENSEQFILE("PWINDEX.INS", 0);
+    ASSERT_GE(file, 0);
+    char buffer[44];
+    EXPECT_EQ(rv::READINDEXFILE(file, buffer, 44), 44);
+    EXPECT_EQ(rv::READFILE(file, buffer, 44), 0);
+    EXPECT_EQ(rv::CLOSEFILE(file), 0);
+
+    const int16_t plain = rv::OPENSEQFILE("PWINDEX.INS", 1);
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(rv::WRITEFILE(plain, "Z", 1), 1);
+    EXPECT_EQ(rv::CLOSEFILE(plain), 0);
+    EXPECT_EQ(readBytes(dir.host("PWINDEX.INS"))[0], 'Z');
+    EXPECT_EQ(rv::DELETEFILE("PWINDEX.INS"), 0);
+    EXPECT_TRUE(recorder.boxes().empty());
+
+    // A failure through a bound call shows the library's message with the bound set-up.
+    EXPECT_EQ(rv::DELETEFILE("PWINDEX.INS"), -1);
+    ASSERT_EQ(recorder.boxes().size(), 1u);
+    EXPECT_EQ(recorder.boxes()[0].text, "Error when deleting file.");
+    EXPECT_EQ(recorder.boxes()[0].owner, kOwner);
+    EXPECT_EQ(recorder.boxes()[0].caption, kCaption);
+}
+
+TEST_F(ImportTest, UnbindingReturnsEveryCallToMinusOne) {
+    ASSERT_TRUE(rv::bindRecvault());
+    ASSERT_EQ(rv::CHANGEDIR(dir.dos().c_str()), 0);
+    rv::unbindRecvault();
+    EXPECT_FALSE(rv::recvaultBound());
+    EXPECT_EQ(rv::CHANGEDIR(dir.dos().c_str()), -1);
+    EXPECT_TRUE(recorder.boxes().empty());
+    // Binding again works.
+    ASSERT_TRUE(rv::bindRecvault());
+    EXPECT_EQ(rv::CHANGEDIR(dir.dos().c_str()), 0);
+}
+
+} // namespace
+} // namespace recvault_test

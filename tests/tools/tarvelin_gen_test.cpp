@@ -1,0 +1,194 @@
+// tarvelin-gen run as a program: what it writes, what it refuses, and its exit status.
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuoted(const std::string& arg) {
+    std::string q = "'";
+    for (const char c : arg) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+// Runs the tool without a display and without a usable Qt platform, as a terminal user would.
+ToolRun runTool(const std::vector<std::string>& args) {
+    const char* bin = std::getenv("QUORREL_BIN_DIR");
+    const std::string dir = ::testing::TempDir();
+    const std::string outPath = dir + "/gen_out_" + std::to_string(getpid());
+    const std::string errPath = dir + "/gen_err_" + std::to_string(getpid());
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none " +
+                          shellQuoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen");
+    for (const std::string& a : args) {
+        command += " " + shellQuoted(a);
+    }
+    command += " >" + outPath + " 2>" + errPath;
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The batch the engine itself draws for the default profile from a scripted clock.
+std::string engineBatch(DWORD clockStart) {
+    resetToDefaultProfile();
+    platform::setTickSource(platform::steppingClock(clockStart));
+    generateBatch();
+    platform::setTickSource({});
+    std::string out;
+    for (const auto& slot : passwordBatch) {
+        out += platform::cp1252ToUtf8(slot.data()) + "\n";
+    }
+    return out;
+}
+
+TEST(TarvelinGen, ClockGivesTheEnginesDefaultBatch) {
+    const ToolRun run = runTool({"--clock", "1000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, engineBatch(1000));
+    const std::vector<std::string> passwords = lines(run.out);
+    ASSERT_EQ(passwords.size(), 8u);
+    for (const std::string& line : passwords) {
+        const std::string pw = platform::utf8ToCp1252(line).value_or("");
+        ASSERT_EQ(pw.size(), 7u) << line;
+        EXPECT_NE(std::string("BCDFGHJKLMNPQRSTVWXZ").find(pw[0]), std::string::npos) << pw;
+        EXPECT_NE(std::string("AEIOUY").find(pw[1]), std::string::npos) << pw;
+        EXPECT_NE(std::string("0123456789").find(pw[6]), std::string::npos) << pw;
+    }
+    EXPECT_EQ(runTool({"--clock=1000"}).out, run.out); // a run can be repeated exactly
+}
+
+TEST(TarvelinGen, BatchesAndFields) {
+    const ToolRun three = runTool(
+        {"--clock", "7", "--batches", "3", "createMethod=2", "passwordLength=07", "uniqueAll=1"});
+    ASSERT_EQ(three.status, 0) << three.err;
+    const std::vector<std::string> passwords = lines(three.out);
+    ASSERT_EQ(passwords.size(), 24u);
+    for (const std::string& pw : passwords) {
+        EXPECT_EQ(pw.size(), 7u) << pw; // "07" is the length 7
+    }
+    EXPECT_NE(passwords[0], passwords[8]); // each batch from its own seed
+
+    EXPECT_EQ(lines(runTool({"--batches", "0"}).out).size(), 0u);
+    for (const char* policy : {"reseedPolicy=2", "reseedPolicy=3"}) {
+        const ToolRun run = runTool({"--clock", "40", policy});
+        EXPECT_EQ(run.status, 0) << policy << run.err;
+        EXPECT_EQ(lines(run.out).size(), 8u) << policy;
+    }
+}
+
+TEST(TarvelinGen, TextsAreCodePage1252HeldAndUtf8Written) {
+    // The pound sign is one character of the field, written back as UTF-8.
+    const ToolRun run = runTool({"--clock", "3", "passwordMask=OO", "passwordLength=2",
+                                 "otherChars=\xC2\xA3$", "uniqueOther=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& pw : lines(run.out)) {
+        EXPECT_TRUE(pw == "\xC2\xA3$" || pw == "$\xC2\xA3") << pw;
+    }
+    // An empty value empties the field, so the class draws from its default pool.
+    EXPECT_EQ(runTool({"otherChars="}).status, 0);
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    std::string err; // the whole of standard error, or a part of it when partial
+    bool partial;
+};
+
+TEST(TarvelinGen, RefusalsExitWithTwo) {
+    const Refusal cases[] = {
+        // The option rules, worded as the system words them.
+        {{"passwordLength=7a"}, "Passwordlength between 1 and 25.\n", false},
+        {{"passwordLength=0"}, "Passwordlength between 1 and 25.\n", false},
+        {{"passwordMask="},
+         "PASSWORD MASK cannot be wmpty when 'Way to create password is' USE PASSWORD MASK.\n",
+         false},
+        {{"validChars=abc"},
+         "Small letter is found in the string VALID CHAR. without SEPERATE BETWEEN CAP. AND "
+         "SMALL LETTERS checked.\n",
+         false},
+        // Euro is code page 1252 but no pool holds it.
+        {{"validChars=\xE2\x82\xAC"}, "Invalid char. in string for VALID CHAR.\n", false},
+        {{"consonants=BC"},
+         "When using Password Mask then the no. of 'Valid char....' must be more than the "
+         "Password mask-components, when using 'uique....'.\n",
+         false},
+        // The tool's own refusals.
+        {{"colour=1"}, "unknown field 'colour'", true},
+        {{"uniqueAll=2"}, "uniqueAll takes 0 or 1", true},
+        {{"separateCase=yes"}, "separateCase takes 0 or 1", true},
+        {{"createMethod=4"}, "createMethod takes 1 to 3", true},
+        {{"reseedPolicy=0"}, "reseedPolicy takes 1 to 3", true},
+        {{"passwordLength=123"}, "passwordLength takes at most 2 characters", true},
+        {{"digits=01234567890"}, "digits takes at most 10 characters", true},
+        {{"validChars=\xC4\x80"}, "code page 1252 lacks", true},
+        {{"validChars=\xFF"}, "code page 1252 lacks", true},
+        {{"--clock"}, "--clock takes a number", true},
+        {{"--clock", "-5"}, "--clock takes a number", true},
+        {{"--batches", "x"}, "--batches takes a number", true},
+        {{"--verbose"}, "unknown option '--verbose'", true},
+        {{"7"}, "is not FIELD=VALUE", true},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        if (c.partial) {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.rfind("tarvelin-gen: ", 0), 0u) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+}
+
+TEST(TarvelinGen, Help) {
+    const ToolRun run = runTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE", 0),
+              0u);
+    EXPECT_EQ(run.err, "");
+}
+} // namespace

@@ -9,6 +9,13 @@ if(QUORREL_SANITIZE)
   target_compile_options(quorrel_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quorrel_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUORREL_FUZZ)
+  # The project's libraries are instrumented for the fuzzers; the fuzzers themselves link the
+  # libFuzzer driver (tests/fuzz).
+  target_compile_options(quorrel_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quorrel_common INTERFACE -fsanitize=address,undefined)
+endif()
 
 # quorrel_sources(VAR DIR): the .cpp files of one folder, without its tests.
 function(quorrel_sources var dir)

@@ -27,9 +27,8 @@ std::string_view slotText(int16_t slot) {
     return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
 }
 
-// Whether some character of the class's pool could still be appended. A validated profile
-// always leaves one; a profile taken unvalidated from a file may not, and then the redraw
-// would never end, so the drawn character is kept as it is.
+// Whether some character of the class's pool could still be appended; a validated profile
+// always leaves one.
 bool someCharacterAcceptable(char classLetter, int16_t slot) {
     for (const char c : classPool(classLetter)) {
         if (acceptCharacter(classLetter, c, slot) == 1) {
@@ -37,6 +36,19 @@ bool someCharacterAcceptable(char classLetter, int16_t slot) {
         }
     }
     return false;
+}
+
+// Draws again while the character breaks a uniqueness rule. After many refusals in a row it
+// makes sure that the pool still holds an acceptable character at all: a profile taken
+// unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
+void redrawUntilAccepted(char classLetter, int16_t slot, char drawn[2]) {
+    constexpr int kAttemptsBeforeCheck = 64;
+    for (int attempts = 0; acceptCharacter(classLetter, drawn[0], slot) != 1; ++attempts) {
+        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(classLetter, slot)) {
+            return;
+        }
+        drawCharacter(classLetter, drawn);
+    }
 }
 
 // The number of positions of a password made by the fixed-length methods; 0 for method 1,
@@ -70,11 +82,8 @@ void fillSlot(int16_t slot, int16_t length) {
             classLetter = 'Y'; // see drawCharacter
         }
         drawCharacter(classLetter, drawn);
-        if (unique && acceptCharacter(classLetter, drawn[0], slot) != 1 &&
-            someCharacterAcceptable(classLetter, slot)) {
-            do {
-                drawCharacter(classLetter, drawn);
-            } while (acceptCharacter(classLetter, drawn[0], slot) != 1);
+        if (unique) {
+            redrawUntilAccepted(classLetter, slot, drawn);
         }
         out[static_cast<std::size_t>(j)] = drawn[0];
     }

@@ -1,0 +1,81 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+struct Mapping {
+    unsigned char byte;
+    char32_t codePoint;
+    const char* utf8;
+};
+
+const Mapping kMappings[] = {
+    {0x41, U'A', "A"},
+    {0x20, U' ', " "},
+    {0xA3, 0x00A3, "\xC2\xA3"},     // pound sign
+    {0x80, 0x20AC, "\xE2\x82\xAC"}, // euro sign
+    {0x8A, 0x0160, "\xC5\xA0"},
+    {0x96, 0x2013, "\xE2\x80\x93"},
+    {0x9F, 0x0178, "\xC5\xB8"},
+    {0xE9, 0x00E9, "\xC3\xA9"},
+    {0xFF, 0x00FF, "\xC3\xBF"},
+};
+
+TEST(Text, BothWaysForEveryKindOfByte) {
+    for (const Mapping& m : kMappings) {
+        SCOPED_TRACE(static_cast<int>(m.byte));
+        const std::string byte(1, static_cast<char>(m.byte));
+        EXPECT_EQ(platform::cp1252ToCodePoint(m.byte), m.codePoint);
+        EXPECT_EQ(platform::codePointToCp1252(m.codePoint), m.byte);
+        EXPECT_EQ(platform::cp1252ToUtf8(byte), m.utf8);
+        EXPECT_EQ(platform::utf8ToCp1252(m.utf8), byte);
+    }
+}
+
+TEST(Text, EveryAssignedByteRoundTrips) {
+    int unassigned = 0;
+    for (int b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::optional<std::string> back =
+            platform::utf8ToCp1252(platform::cp1252ToUtf8(byte));
+        if (platform::cp1252ToCodePoint(static_cast<unsigned char>(b)) == 0xFFFD) {
+            ++unassigned;
+            EXPECT_FALSE(back.has_value()) << b;
+        } else {
+            EXPECT_EQ(back, byte) << b;
+        }
+    }
+    EXPECT_EQ(unassigned, 5); // 0x81, 0x8D, 0x8F, 0x90, 0x9D
+}
+
+TEST(Text, RefusesWhatCodePage1252CannotHold) {
+    const char* refused[] = {
+        "\xC4\x80",         // a character outside the code page
+        "\xC2\x81",         // a control character the code page does not assign
+        "\xF0\x9F\x98\x80", // outside the basic plane
+        "\xFF",             // not UTF-8
+        "\xC3",             // cut short
+        "\xC0\xA3",         // overlong
+        "\xED\xA0\x80",     // a surrogate
+    };
+    for (const char* text : refused) {
+        EXPECT_FALSE(platform::utf8ToCp1252(std::string("ok") + text).has_value()) << text;
+    }
+    EXPECT_EQ(platform::utf8ToCp1252(""), std::string());
+}
+
+TEST(Text, StringHelpers) {
+    char buffer[16];
+    EXPECT_EQ(lstrlen(nullptr), 0);
+    EXPECT_EQ(lstrlen("PW000001.QRL"), 12);
+    lstrcpy(buffer, "PW");
+    lstrcat(buffer, "000001");
+    EXPECT_STREQ(buffer, "PW000001");
+    EXPECT_EQ(lstrcmpi("Work", "WORK"), 0);
+    EXPECT_EQ(lstrcmpi("\xC9t\xE9", "\xE9T\xC9"), 0); // accented capitals and small letters
+    EXPECT_LT(lstrcmpi("abc", "ABD"), 0);
+    EXPECT_GT(lstrcmpi("abcd", "ABC"), 0);
+}
+} // namespace

@@ -1,0 +1,156 @@
+// Message boxes as modal QMessageBox widgets, with the test seam of test_hook.h: the opened hook
+// runs once the box is on the screen, and a test reads and answers the box that is open.
+#include "platform/qt/message_box_qt.h"
+#include "platform/message_box.h"
+#include "platform/qt/native_window.h"
+#include "platform/test_hook.h"
+#include "platform/text.h"
+#include "platform/ui/opened_hook.h"
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+namespace platform::qt {
+
+namespace {
+struct OpenBox {
+    QPointer<QMessageBox> box;
+    std::string text;
+    std::string caption;
+    UINT flags;
+};
+
+std::vector<OpenBox>& openBoxes() {
+    static std::vector<OpenBox> boxes;
+    return boxes;
+}
+
+QString fromCp1252(const std::string& s) {
+    return QString::fromStdString(platform::cp1252ToUtf8(s));
+}
+
+QMessageBox::StandardButton standardOf(int16_t id) {
+    switch (id) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+int16_t idOf(QMessageBox::StandardButton b) {
+    switch (b) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+QMessageBox::Icon iconOf(UINT flags) {
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int16_t showBox(const MessageBoxRequest& request) {
+    QWidget* parent = widgetOf(ui::topLevelOf(request.owner));
+    QMessageBox box(iconOf(request.flags), fromCp1252(request.caption), fromCp1252(request.text),
+                    QMessageBox::NoButton, parent);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton escape = QMessageBox::Ok;
+    switch (request.flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case MB_YESNO:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        escape = QMessageBox::NoButton; // such a box has no way out but its two buttons
+        break;
+    default:
+        break;
+    }
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(standardOf(platform::defaultButton(request.flags)));
+    if (escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
+    openBoxes().push_back(OpenBox{&box, request.text, request.caption, request.flags});
+    QTimer::singleShot(0, &box, [] { ui::notifyOpened(OpenedWindow{0, nullptr}); });
+    box.exec();
+    openBoxes().pop_back();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        return escape == QMessageBox::NoButton ? platform::defaultButton(request.flags)
+                                               : idOf(escape);
+    return idOf(box.standardButton(clicked));
+}
+} // namespace
+
+void installMessageBoxBackend() {
+    platform::setMessageBoxBackend(showBox);
+}
+
+} // namespace platform::qt
+
+namespace platform {
+bool messageBoxOpen() {
+    return !qt::openBoxes().empty();
+}
+
+std::string openMessageBoxText() {
+    return qt::openBoxes().empty() ? std::string() : qt::openBoxes().back().text;
+}
+
+std::string openMessageBoxCaption() {
+    return qt::openBoxes().empty() ? std::string() : qt::openBoxes().back().caption;
+}
+
+UINT openMessageBoxFlags() {
+    return qt::openBoxes().empty() ? 0 : qt::openBoxes().back().flags;
+}
+
+bool answerMessageBox(int16_t button) {
+    if (qt::openBoxes().empty())
+        return false;
+    QMessageBox* box = qt::openBoxes().back().box;
+    if (!box)
+        return false;
+    QAbstractButton* b = box->button(qt::standardOf(button));
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+bool saveMessageBoxImage(const char* pngPath) {
+    if (qt::openBoxes().empty() || !qt::openBoxes().back().box)
+        return false;
+    return qt::openBoxes().back().box->grab().save(QString::fromLocal8Bit(pngPath), "PNG");
+}
+} // namespace platform

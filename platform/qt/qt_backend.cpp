@@ -1,0 +1,216 @@
+// The Qt backend: native windows for the layer's windows, the event loop, text and the screen.
+#include "platform/qt/qt_backend.h"
+#include "platform/paint.h"
+#include "platform/qt/message_box_qt.h"
+#include "platform/qt/native_window.h"
+#include "platform/qt/qt_control.h"
+#include "platform/text.h"
+#include "platform/ui/backend.h"
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+namespace platform::qt {
+
+namespace {
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::map<std::string, NativeFactory>& factories() {
+    static std::map<std::string, NativeFactory> f;
+    return f;
+}
+std::map<HWND, std::unique_ptr<NativeWindow>>& natives() {
+    static std::map<HWND, std::unique_ptr<NativeWindow>> n;
+    return n;
+}
+PreviousCopyLink& previousLink() {
+    static PreviousCopyLink link;
+    return link;
+}
+
+QByteArray askPrevious(const QByteArray& request) {
+    return previousLink() ? previousLink()(request) : QByteArray();
+}
+
+bool previousAnswersOk(const char* verb, HWND window) {
+    return askPrevious(QByteArray(verb) + ' ' + QByteArray::number(window)) == "OK";
+}
+
+class QtBackend : public ui::Backend {
+  public:
+    void createWindow(ui::Window& w) override {
+        QWidget* parentClient = (w.style & WS_CHILD) ? clientWidgetOf(w.parent) : nullptr;
+        std::unique_ptr<NativeWindow> n;
+        auto it = factories().find(lower(w.className));
+        if (it != factories().end())
+            n = it->second(w, parentClient);
+        if (!n)
+            n = std::make_unique<StandardWindow>(w, parentClient);
+        w.native = n.get();
+        natives()[w.handle] = std::move(n);
+    }
+    void destroyWindow(ui::Window& w) override {
+        w.native = nullptr;
+        natives().erase(w.handle);
+    }
+    void textChanged(ui::Window& w) override { with(w, &NativeWindow::textChanged); }
+    void geometryChanged(ui::Window& w) override { with(w, &NativeWindow::geometryChanged); }
+    void visibilityChanged(ui::Window& w) override { with(w, &NativeWindow::visibilityChanged); }
+    void enabledChanged(ui::Window& w) override { with(w, &NativeWindow::enabledChanged); }
+    void topmostChanged(ui::Window& w) override { with(w, &NativeWindow::topmostChanged); }
+    void raise(ui::Window& w) override { with(w, &NativeWindow::raise); }
+    void focus(ui::Window& w) override { with(w, &NativeWindow::focus); }
+    void captureChanged(HWND captured) override {
+        if (captured_ != 0)
+            if (NativeWindow* n = nativeOf(captured_))
+                n->captureChanged(false);
+        captured_ = captured;
+        if (captured != 0)
+            if (NativeWindow* n = nativeOf(captured))
+                n->captureChanged(true);
+    }
+    void present(ui::Window& w, const RECT& area) override {
+        if (NativeWindow* n = nativeOf(w.handle))
+            n->present(w, area);
+    }
+
+    bool waitForEvents() override {
+        if (!QCoreApplication::instance())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+    }
+    void processEvents() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    RECT drawText(ui::Image& target, const ui::FontSpec& spec, int16_t x, int16_t y,
+                  std::string_view text, COLORREF foreground, COLORREF background) override {
+        if (target.width <= 0 || target.height <= 0)
+            return RECT{0, 0, 0, 0};
+        QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
+                     static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
+        const QFont font = qtFont(spec);
+        const QFontMetrics metrics(font);
+        const QString s = QString::fromStdString(platform::cp1252ToUtf8(text));
+        const int width = metrics.horizontalAdvance(s);
+        const int height = metrics.height();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        auto colour = [](COLORREF c) {
+            return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        };
+        // Opaque cells: the background first, then the glyphs.
+        painter.fillRect(QRect(x, y, width, height), colour(background));
+        painter.setPen(colour(foreground));
+        painter.drawText(QPoint(x, y + metrics.ascent()), s);
+        return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
+    }
+
+    void screenSize(int16_t* width, int16_t* height) override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return ui::Backend::screenSize(width, height);
+        const QRect g = screen->geometry();
+        *width = static_cast<int16_t>(std::min(g.width(), 32767));
+        *height = static_cast<int16_t>(std::min(g.height(), 32767));
+    }
+
+    bool saveWindowImage(ui::Window& w, const char* pngPath) override {
+        QWidget* widget = widgetOf(w.handle);
+        return widget && widget->grab().save(QString::fromLocal8Bit(pngPath), "PNG");
+    }
+
+    bool previousClassWord(std::string_view className, int16_t* word) override {
+        const QByteArray answer = askPrevious(
+            "CLASS " + QByteArray(className.data(), static_cast<qsizetype>(className.size())));
+        if (!answer.startsWith("WORD "))
+            return false;
+        bool ok = false;
+        const int value = answer.mid(5).toInt(&ok);
+        if (!ok)
+            return false;
+        *word = static_cast<int16_t>(value);
+        return true;
+    }
+    bool previousOpenIcon(HWND window) override { return previousAnswersOk("OPENICON", window); }
+    bool previousBringToTop(HWND window) override { return previousAnswersOk("RAISE", window); }
+
+  private:
+    template <typename F> void with(ui::Window& w, F f) {
+        if (NativeWindow* n = nativeOf(w.handle))
+            (n->*f)(w);
+    }
+    HWND captured_ = 0;
+};
+} // namespace
+
+void registerNativeFactory(std::string_view className, NativeFactory factory) {
+    factories()[lower(className)] = std::move(factory);
+}
+
+NativeWindow* nativeOf(HWND window) {
+    auto it = natives().find(window);
+    return it == natives().end() ? nullptr : it->second.get();
+}
+
+QWidget* widgetOf(HWND window) {
+    NativeWindow* n = nativeOf(window);
+    return n ? n->outer() : nullptr;
+}
+
+QWidget* clientWidgetOf(HWND window) {
+    NativeWindow* n = nativeOf(window);
+    return n ? n->clientWidget() : nullptr;
+}
+
+HWND windowOfWidget(const QWidget* widget) {
+    for (const auto& [h, n] : natives())
+        if (n->outer() == widget || n->clientWidget() == widget)
+            return h;
+    return 0;
+}
+
+QFont qtFont(const ui::FontSpec& spec) {
+    QFont font;
+    if (lower(spec.face) == "fixedsys") {
+        // The bitmap strike of the password font: 8 x 14 cells, drawn without smoothing.
+        font = QFont(QString::fromLatin1(platform::passwordFontFamily()));
+        font.setPixelSize(14);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap));
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setFixedPitch(true);
+        return font;
+    }
+    font = QFont(QString::fromStdString(platform::cp1252ToUtf8(spec.face)));
+    font.setPixelSize(spec.height == 0 ? 13 : std::abs(spec.height));
+    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
+void setPreviousCopyLink(PreviousCopyLink link) {
+    previousLink() = std::move(link);
+}
+
+void installQtBackend() {
+    static QtBackend backend;
+    ui::setBackend(&backend);
+    installMessageBoxBackend();
+    installDialogControls();
+}
+
+} // namespace platform::qt

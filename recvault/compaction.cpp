@@ -5,8 +5,6 @@
 #include "recvault/library_state.h"
 #include "recvault/recvault.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* kIndexName = "PWINDEX.INS";

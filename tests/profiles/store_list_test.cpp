@@ -1,0 +1,84 @@
+// Listing the profile index into a list box, one line per record in file order.
+#include "platform/dialog.h"
+#include "tests/profiles/store_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using store_test::indexEntry;
+using store_test::StoreTest;
+
+// The list box of the tests: a child window that keeps what LB_INSERTSTRING gives it.
+std::vector<std::pair<int16_t, std::string>> listed;
+
+LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == LB_INSERTSTRING) {
+        listed.emplace_back(static_cast<int16_t>(wParam),
+                            reinterpret_cast<const char*>(static_cast<intptr_t>(lParam)));
+        return static_cast<LRESULT>(listed.size() - 1);
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class ListTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        static const bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = listProc;
+            wc.lpszClassName = "STORELIST";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        dialog = CreateWindow("STORETEST", "list", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        CreateWindow("STORELIST", "", WS_CHILD, 0, 0, 10, 10, dialog, 101, 0, nullptr);
+        listed.clear();
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> texts;
+        for (const auto& [at, text] : listed) {
+            EXPECT_EQ(at, -1);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    HWND dialog = 0;
+};
+
+TEST_F(ListTest, EveryRecordGivesALineInFileOrder) {
+    writeIndex({indexEntry("alpha", "PW000001.QRL"),
+                std::string(1, '\0') + indexEntry("beta", "PW000002.QRL").substr(1),
+                indexEntry("gamma", "PW000003.QRL")});
+    fillProfileList(dialog, 101);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"alpha", "", "gamma"}));
+}
+
+TEST_F(ListTest, TrailingPieceIsListedFrom34Bytes) {
+    struct {
+        std::size_t piece;
+        std::size_t lines;
+    } cases[] = {{33, 1}, {34, 2}, {43, 2}, {0, 1}};
+    for (const auto& c : cases) {
+        writeIndex({indexEntry("one", "PW000001.QRL"),
+                    indexEntry("piece", "PW000002.QRL").substr(0, c.piece)});
+        listed.clear();
+        fillProfileList(dialog, 101);
+        EXPECT_EQ(lines().size(), c.lines) << c.piece;
+    }
+}
+
+TEST_F(ListTest, EmptyAndMissingIndexGiveNoLines) {
+    writeIndex({});
+    fillProfileList(dialog, 101);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(boxes.boxes().empty());
+    std::remove(dir().file("PWINDEX.INS").c_str());
+    fillProfileList(dialog, 101);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 // registerProgramResources() hands every table and file to the platform's registry under the
 // names the program loads them by.
+#include "platform/paint.h"
 #include "resources/images.h"
 #include "resources/program_resources.h"
 #include "resources/tables.h"
+#include "tests/resources/bmp_reader.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,5 +31,31 @@ TEST(ProgramResources, AreFoundByTheirNamesAfterRegistration) {
         EXPECT_FALSE(platform::findBitmap(name).empty()) << name;
     }
     EXPECT_EQ(platform::findIcon("TARVELIN").data(), resources::iconFile().data());
+}
+
+// The window layer's own bitmap loading shows the very pixels the files hold.
+TEST(ProgramResources, LoadedBitmapsShowThePixelsOfTheirFiles) {
+    registerProgramResources();
+    const HDC dc = CreateCompatibleDC(0);
+    for (std::string_view name : resources::kBitmapNames) {
+        SCOPED_TRACE(name);
+        const bmp_reader::Picture file = bmp_reader::readBmp(resources::bitmapFile(name));
+        ASSERT_EQ(file.error, "");
+        const HBITMAP bitmap = LoadBitmap(0, std::string(name).c_str());
+        ASSERT_NE(bitmap, 0);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        int differing = 0;
+        for (int y = 0; y < file.height; ++y) {
+            for (int x = 0; x < file.width; ++x) {
+                const auto& c = file.palette[file.at(x, y)];
+                differing += GetPixel(dc, static_cast<int16_t>(x), static_cast<int16_t>(y)) !=
+                             RGB(c[0], c[1], c[2]);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
 }
 } // namespace

@@ -1,0 +1,88 @@
+// Arbitrary bytes as a profile file, read as Open reads it: either the profile is taken whole
+// and passes every check a saved profile passes, or it is refused with one message and the
+// profile in memory stays exactly as it was.
+#include "app/state/shell_state.h"
+#include "options/option_rules.h"
+#include "options/options_values_from_profile.h"
+#include "platform/message_box.h"
+#include "platform/path.h"
+#include "profiles/profile_store.h"
+#include "recvault/import/recvault_import.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string workDirectory;
+int boxesShown = 0;
+
+void check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+std::string encoded(const PasswordProfile& profile) {
+    const ProfileFileBytes bytes = encodeProfileFile(profile);
+    return std::string(bytes.data(), bytes.size());
+}
+
+template <std::size_t N> bool terminated(const std::array<char, N>& field) {
+    return std::memchr(field.data(), 0, N) != nullptr;
+}
+
+void setUp() {
+    char pattern[] = "/tmp/store-profile-fuzz-XXXXXX";
+    check(::mkdtemp(pattern) != nullptr);
+    workDirectory = pattern;
+    check(rv::bindRecvault());
+    platform::setMessageBoxHandler([](const platform::MessageBoxRequest&) {
+        ++boxesShown;
+        return static_cast<int16_t>(IDOK);
+    });
+    const std::string dos = platform::dosPath(workDirectory);
+    std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
+    rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), "fuzz");
+    check(rv::CHANGEDIR(programDirectory.data()) == 0);
+    std::atexit([] {
+        std::remove((workDirectory + "/PW000001.QRL").c_str());
+        ::rmdir(workDirectory.c_str());
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const bool ready = (setUp(), true);
+    (void)ready;
+    {
+        std::ofstream out(workDirectory + "/PW000001.QRL", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    resetToDefaultProfile();
+    const std::string before = encoded(passwordProfile);
+    boxesShown = 0;
+    const int16_t result = readProfileFile("PW000001.QRL");
+    if (result != 1) {
+        check(result == 0);
+        check(boxesShown == 1);
+        check(encoded(passwordProfile) == before);
+        return 0;
+    }
+    check(boxesShown == 0);
+    const PasswordProfile& p = passwordProfile;
+    check(terminated(p.validChars) && terminated(p.passwordMask) && terminated(p.consonants) &&
+          terminated(p.vowels) && terminated(p.digits) && terminated(p.otherChars));
+    check(p.createMethod >= 1 && p.createMethod <= 3);
+    check(!validateOptions(optionsDialogValuesFromProfile(p)).has_value());
+    // What was taken is written back the same and reads back the same.
+    PasswordProfile again{};
+    check(decodeProfileFile(encodeProfileFile(p), again));
+    check(encoded(again) == encoded(p));
+    return 0;
+}

@@ -1,6 +1,7 @@
 // registerProgramResources() hands every table and file to the platform's registry under the
 // names the program loads them by.
 #include "platform/paint.h"
+#include "platform/ui/bmp.h"
 #include "resources/images.h"
 #include "resources/program_resources.h"
 #include "resources/tables.h"
@@ -57,5 +58,24 @@ TEST(ProgramResources, LoadedBitmapsShowThePixelsOfTheirFiles) {
         DeleteObject(bitmap);
     }
     DeleteDC(dc);
+}
+// The window layer reads the icon as the opaque 32 x 32 picture the file holds.
+TEST(ProgramResources, IconDecodesToTheFilesOpaquePixels) {
+    const bmp_reader::Picture file = bmp_reader::readIco(resources::iconFile());
+    ASSERT_EQ(file.error, "");
+    const auto image = platform::ui::decodeIco(resources::iconFile());
+    ASSERT_TRUE(image.has_value());
+    ASSERT_EQ(image->width, 32);
+    ASSERT_EQ(image->height, 32);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const auto& c = file.palette[file.at(x, y)];
+            const uint32_t expected =
+                0xFF000000u | (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
+            differing += image->at(x, y) != expected;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 } // namespace

@@ -186,10 +186,11 @@ HWND windowOfWidget(const QWidget* widget) {
 QFont qtFont(const ui::FontSpec& spec) {
     QFont font;
     if (lower(spec.face) == "fixedsys") {
-        // The bitmap strike of the password font: 8 x 14 cells, drawn without smoothing.
+        // 8 x 15 cells, hinted to the pixel grid and drawn without smoothing, so that the
+        // passwords read as crisply as a bitmap font.
         font = QFont(QString::fromLatin1(platform::passwordFontFamily()));
-        font.setPixelSize(14);
-        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap));
+        font.setPixelSize(13);
+        font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferFullHinting);
         font.setFixedPitch(true);
         return font;

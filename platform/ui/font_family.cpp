@@ -2,9 +2,9 @@
 #include "platform/paint.h"
 
 namespace platform {
-// Terminus (fonts-terminus-otb) is a bitmap font: its 14-pixel strike has 8-pixel cells, so
-// 25 characters take 200 of the panel's 232 pixels and lines 15 pixels apart do not touch.
+// DejaVu Sans Mono (fonts-dejavu-core) at 13 pixels has 8 x 15 cells: 25 characters take 200
+// of the panel's 232 pixels and lines 15 pixels apart neither touch nor overlap.
 const char* passwordFontFamily() {
-    return "Terminus";
+    return "DejaVu Sans Mono";
 }
 } // namespace platform

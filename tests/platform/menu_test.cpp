@@ -1,0 +1,135 @@
+// Menus from the resource registry shown as a menu bar, their items as WM_COMMAND, and the
+// accelerator table: F1, F2, F4 to F7 become commands; F3, other keys and keys with Shift,
+// Ctrl or Alt do not.
+#include "platform/instance.h"
+#include "platform/qt/native_window.h"
+#include "platform/resource.h"
+#include "tests/platform/ui_test_support.h"
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace uitest;
+
+namespace {
+constexpr DWORD mainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+constexpr MenuItemTemplate menuItems[] = {
+    {MenuItemTemplate::PopupBegin, 0, "&File"},
+    {MenuItemTemplate::Command, 101, "&New password-profil \tF2"},
+    {MenuItemTemplate::Separator, 0, nullptr},
+    {MenuItemTemplate::Command, 107, "&Exit Quorrel"},
+    {MenuItemTemplate::PopupEnd, 0, nullptr},
+    {MenuItemTemplate::Command, 201, "&Password options(!)"},
+};
+
+constexpr BYTE flags = FVIRTKEY | FNOINVERT;
+constexpr AcceleratorTemplate keys[] = {
+    {flags, VK_F1, 108}, {flags, VK_F2, 101}, {flags, VK_F4, 102},
+    {flags, VK_F5, 103}, {flags, VK_F6, 104}, {flags, VK_F7, 105},
+};
+
+class Menus : public WindowTest {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::startToolkit());
+        platform::registerMenu("MENUTEST", menuItems);
+        platform::registerAccelerators("KEYTEST", keys);
+        registerRecordingClass("MENUTEST", CS_DBLCLKS, "MenuTest");
+    }
+    HWND mainWindow() {
+        const HWND w = make("MENUTEST", mainStyle, 0, 0, 459, 290);
+        ShowWindow(w, SW_SHOWNORMAL);
+        UpdateWindow(w);
+        received().clear();
+        return w;
+    }
+    static QMenuBar* menuBarOf(HWND w) { return platform::qt::widgetOf(w)->findChild<QMenuBar*>(); }
+    static std::vector<WPARAM> commands() {
+        std::vector<WPARAM> out;
+        for (const Received& r : received())
+            if (r.message == WM_COMMAND)
+                out.push_back(r.wParam);
+        return out;
+    }
+};
+
+TEST_F(Menus, TheClassMenuIsTheMenuBarAboveAClientAreaOf458By250) {
+    const HWND w = mainWindow();
+    QMenuBar* bar = menuBarOf(w);
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> top = bar->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QString("&File"));
+    EXPECT_NE(top[0]->menu(), nullptr);
+    EXPECT_EQ(top[1]->text(), QString("&Password options(!)"));
+    EXPECT_EQ(top[1]->menu(), nullptr); // a command right on the bar
+    const QList<QAction*> file = top[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0]->text(), QString("&New password-profil \tF2")); // the key at the right
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_EQ(file[2]->text(), QString("&Exit Quorrel"));
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 458);
+    EXPECT_EQ(client.bottom, 250);
+    EXPECT_EQ(platform::qt::clientWidgetOf(w)->size(), QSize(458, 250));
+}
+
+TEST_F(Menus, ChoosingAnItemPostsItsCommand) {
+    const HWND w = mainWindow();
+    const QList<QAction*> top = menuBarOf(w)->actions();
+    top[0]->menu()->actions()[2]->trigger();
+    top[1]->trigger();
+    EXPECT_TRUE(commands().empty()); // posted, not sent
+    platform::processPendingMessages();
+    EXPECT_EQ(commands(), (std::vector<WPARAM>{107, 201}));
+}
+
+TEST_F(Menus, AcceleratorsTurnTheirKeysIntoCommands) {
+    const HWND w = mainWindow();
+    const HACCEL table = LoadAccelerators(1, "keytest");
+    ASSERT_NE(table, 0);
+    EXPECT_EQ(LoadAccelerators(1, "NO SUCH TABLE"), 0);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int translated;
+        WPARAM command;
+    };
+    const Case cases[] = {
+        {Qt::Key_F1, Qt::NoModifier, 1, 108},    {Qt::Key_F2, Qt::NoModifier, 1, 101},
+        {Qt::Key_F3, Qt::NoModifier, 0, 0},      {Qt::Key_F4, Qt::NoModifier, 1, 102},
+        {Qt::Key_F5, Qt::NoModifier, 1, 103},    {Qt::Key_F6, Qt::NoModifier, 1, 104},
+        {Qt::Key_F7, Qt::NoModifier, 1, 105},    {Qt::Key_F8, Qt::NoModifier, 0, 0},
+        {Qt::Key_N, Qt::NoModifier, 0, 0},       {Qt::Key_F2, Qt::ShiftModifier, 0, 0},
+        {Qt::Key_F2, Qt::ControlModifier, 0, 0},
+    };
+    for (const Case& c : cases) {
+        received().clear();
+        QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(platform::qt::clientWidgetOf(w), &e);
+        MSG msg;
+        ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) << c.key;
+        EXPECT_EQ(TranslateAccelerator(w, table, &msg), c.translated) << c.key;
+        if (c.translated) {
+            EXPECT_EQ(commands(), std::vector<WPARAM>{c.command}) << c.key;
+        } else {
+            EXPECT_TRUE(commands().empty()) << c.key;
+        }
+    }
+}
+
+TEST_F(Menus, OnlyKeyDownMessagesAreTranslated) {
+    const HWND w = mainWindow();
+    const HACCEL table = LoadAccelerators(1, "KEYTEST");
+    MSG up{w, WM_KEYUP, VK_F1, 1, 0, {0, 0}};
+    MSG character{w, WM_CHAR, VK_F1, 1, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(w, table, &up), 0);
+    EXPECT_EQ(TranslateAccelerator(w, table, &character), 0);
+    EXPECT_EQ(TranslateAccelerator(w, 0, &up), 0);
+    EXPECT_TRUE(commands().empty());
+}
+} // namespace

@@ -28,6 +28,14 @@ LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
     }
     switch (message) {
+    case WM_KEYDOWN: {
+        // Enter and Esc reach the dialog itself when no control took them.
+        const MSG msg{window, message, wParam, lParam, 0, POINT{0, 0}};
+        if (translateDialogKey(window, msg)) {
+            return 0;
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    }
     case WM_SYSCOMMAND:
         if (wParam != SC_CLOSE) {
             return DefWindowProc(window, message, wParam, lParam);

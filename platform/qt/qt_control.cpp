@@ -1,0 +1,353 @@
+// One widget per dialog control, kept in step with the layer's control state.
+#include "platform/qt/qt_control.h"
+#include "platform/dialog.h"
+#include "platform/qt/native_window.h"
+#include "platform/qt/qt_control_widgets.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+#include "platform/ui/input.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+
+namespace platform::qt {
+namespace {
+
+using ui::ControlKind;
+
+QString fromCp1252(std::string_view text) {
+    return QString::fromStdString(cp1252ToUtf8(text));
+}
+
+std::string toCp1252(const QString& text) {
+    return utf8ToCp1252(text.toStdString()).value_or(std::string());
+}
+
+bool isShape(ControlKind k) {
+    return k == ControlKind::GroupBox || k == ControlKind::BlackFrame ||
+           k == ControlKind::BlackRect || k == ControlKind::Icon || k == ControlKind::TextLeft ||
+           k == ControlKind::TextCentre || k == ControlKind::TextLeftNoWrap;
+}
+
+// Enter and Esc go to the dialog as keys, whichever control has the focus.
+class DialogKeys : public QObject {
+  public:
+    DialogKeys(HWND dialog, QObject* parent) : QObject(parent), dialog_(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::keyInput(dialog_, VK_RETURN);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            ui::keyInput(dialog_, VK_ESCAPE);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    HWND dialog_;
+};
+
+class ControlWindow : public NativeWindow {
+  public:
+    ControlWindow(ui::Window& w, QWidget* parentClient)
+        : handle_(w.handle), kind_(ui::controlKind(w.className, w.style)) {
+        widget_ = makeWidget(w, parentClient);
+        widget_->setFont(dialogFont());
+        widget_->setGeometry(w.rect.left, w.rect.top, w.rect.right - w.rect.left,
+                             w.rect.bottom - w.rect.top);
+        if (isShape(kind_)) {
+            // Frames, group boxes and texts never take a click from the controls they hold.
+            widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget_->setFocusPolicy(Qt::NoFocus);
+            widget_->lower();
+        }
+        widget_->installEventFilter(new DialogKeys(w.parent, widget_));
+        widget_->setEnabled(w.enabled);
+        widget_->setVisible(w.visible);
+    }
+    ~ControlWindow() override { delete widget_; }
+
+    QWidget* outer() override { return widget_; }
+    QWidget* clientWidget() override { return widget_; }
+    void textChanged(ui::Window& w) override { sync(w); }
+    void enabledChanged(ui::Window& w) override { widget_->setEnabled(w.enabled); }
+    void visibilityChanged(ui::Window& w) override { widget_->setVisible(w.visible); }
+    void focus(ui::Window&) override { widget_->setFocus(Qt::OtherFocusReason); }
+
+    // Shows the layer's state: text, check, limit, lines and selection.
+    void sync(const ui::Window& w);
+
+  private:
+    QWidget* makeWidget(const ui::Window& w, QWidget* parent);
+    void listSelectionChanged();
+
+    HWND handle_;
+    ControlKind kind_;
+    QWidget* widget_ = nullptr;
+    bool syncing_ = false;
+};
+
+QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
+    const HWND h = handle_;
+    switch (kind_) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        b->setDefault(kind_ == ControlKind::DefaultPushButton);
+        QObject::connect(b, &QPushButton::clicked, [h] { ui::userClicked(h); });
+        return b;
+    }
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+        QAbstractButton* b = nullptr;
+        if (kind_ == ControlKind::CheckBox) {
+            b = new QCheckBox(parent);
+        } else {
+            auto* r = new QRadioButton(parent);
+            r->setAutoExclusive(false); // the dialog procedure keeps the groups
+            b = r;
+        }
+        b->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        QObject::connect(b, &QAbstractButton::clicked, [this, h] {
+            if (!syncing_) {
+                ui::userClicked(h);
+            }
+        });
+        return b;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(parent);
+    case ControlKind::Edit: {
+        auto* e = new QLineEdit(parent);
+        e->setFrame((w.style & WS_BORDER) != 0);
+        e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0));
+        QObject::connect(e, &QLineEdit::textEdited, [this, h](const QString& text) {
+            if (!syncing_) {
+                ui::userEdited(h, toCp1252(text));
+            }
+        });
+        return e;
+    }
+    case ControlKind::ListBox: {
+        auto* l = new QListWidget(parent);
+        l->setSelectionMode((w.style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                                                        : QAbstractItemView::SingleSelection);
+        l->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+        l->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(l, &QListWidget::itemSelectionChanged, [this] { listSelectionChanged(); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked,
+                         [l, h](QListWidgetItem* item) { ui::userDoubleClicked(h, l->row(item)); });
+        return l;
+    }
+    case ControlKind::BlackFrame:
+    case ControlKind::BlackRect:
+        return new BlackShape(kind_ == ControlKind::BlackRect, parent);
+    case ControlKind::Icon: {
+        auto* label = new QLabel(parent);
+        const auto bytes = platform::findIcon(w.text);
+        QPixmap icon;
+        icon.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "ICO");
+        label->setPixmap(icon);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    default: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(kind_ != ControlKind::TextLeftNoWrap);
+        label->setAlignment((kind_ == ControlKind::TextCentre ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        return label;
+    }
+    }
+}
+
+void ControlWindow::listSelectionChanged() {
+    if (syncing_) {
+        return;
+    }
+    auto* l = static_cast<QListWidget*>(widget_);
+    std::vector<int32_t> lines;
+    for (int row = 0; row < l->count(); ++row) {
+        if (l->item(row)->isSelected()) {
+            lines.push_back(row);
+        }
+    }
+    ui::userSelectionChanged(handle_, lines, l->currentRow());
+}
+
+void ControlWindow::sync(const ui::Window& w) {
+    const ui::ControlState* s = ui::controlState(handle_);
+    syncing_ = true;
+    widget_->setEnabled(w.enabled);
+    switch (kind_) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton:
+        static_cast<QPushButton*>(widget_)->setText(fromCp1252(w.text));
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+        auto* b = static_cast<QAbstractButton*>(widget_);
+        b->setText(fromCp1252(w.text));
+        b->setChecked(s && s->checked);
+        break;
+    }
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget_)->setTitle(controlText(w.text, true));
+        break;
+    case ControlKind::Edit: {
+        auto* e = static_cast<QLineEdit*>(widget_);
+        if (s) {
+            static_cast<EditRules*>(const_cast<QValidator*>(e->validator()))->setLimit(s->limit);
+        }
+        const QString text = fromCp1252(w.text);
+        if (e->text() != text) {
+            e->setText(text);
+        }
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* l = static_cast<QListWidget*>(widget_);
+        if (!s) {
+            break;
+        }
+        if (l->count() != static_cast<int>(s->items.size())) {
+            l->clear();
+            for (const std::string& item : s->items) {
+                l->addItem(fromCp1252(item));
+            }
+        }
+        for (int row = 0; row < l->count(); ++row) {
+            l->item(row)->setText(fromCp1252(s->items[static_cast<std::size_t>(row)]));
+            l->item(row)->setSelected(s->selected[static_cast<std::size_t>(row)]);
+        }
+        if (s->current >= 0) {
+            l->setCurrentRow(s->current, QItemSelectionModel::NoUpdate);
+        }
+        break;
+    }
+    case ControlKind::TextLeft:
+    case ControlKind::TextCentre:
+    case ControlKind::TextLeftNoWrap:
+        static_cast<QLabel*>(widget_)->setText(controlText(w.text, true));
+        break;
+    default:
+        break;
+    }
+    syncing_ = false;
+}
+
+// A dialog's frame must not be a child widget of its owner's frame: the toolkit disables
+// child windows with their parent, and the dialog manager disables the owner while the dialog
+// runs. The dialog stays in front of its owner as its transient window.
+void detachFromOwner(HWND dialog) {
+    QWidget* frame = widgetOf(dialog);
+    if (!frame || !frame->isWindow() || !frame->parentWidget()) {
+        return;
+    }
+    QWidget* owner = frame->parentWidget()->window();
+    const Qt::WindowFlags flags = frame->windowFlags();
+    frame->setParent(nullptr);
+    frame->setWindowFlags(flags);
+    frame->winId();
+    owner->winId();
+    if (frame->windowHandle() && owner->windowHandle()) {
+        frame->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+}
+
+ControlWindow* controlWindowOf(HWND control) {
+    return dynamic_cast<ControlWindow*>(nativeOf(control));
+}
+
+// Mirrors every change of the program into the widgets.
+class ControlsView : public ui::ControlView {
+  public:
+    void dialogCreated(HWND dialog) override {
+        detachFromOwner(dialog);
+        for (HWND child : ui::childrenOf(dialog)) {
+            controlChanged(child);
+        }
+    }
+    void controlChanged(HWND control) override {
+        ControlWindow* c = controlWindowOf(control);
+        const ui::Window* w = ui::findWindow(control);
+        if (c && w) {
+            c->sync(*w);
+        }
+    }
+    void focusControl(HWND control) override {
+        if (QWidget* widget = controlWidget(control)) {
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
+};
+
+} // namespace
+
+void installDialogControls() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    static ControlsView view;
+    ui::setControlView(&view);
+    for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX"}) {
+        registerNativeFactory(name, [](ui::Window& w, QWidget* parentClient) {
+            return std::unique_ptr<NativeWindow>(new ControlWindow(w, parentClient));
+        });
+    }
+}
+
+QWidget* controlWidget(HWND control) {
+    ControlWindow* c = controlWindowOf(control);
+    return c ? c->outer() : nullptr;
+}
+
+QFont dialogFont() {
+    QFont font(QString::fromLatin1(platform::dialogFontFamily()));
+    font.setPixelSize(platform::dialogFontPixelSize());
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QString controlText(std::string_view cp1252, bool mnemonics) {
+    std::string out;
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const char c = cp1252[i];
+        if (c == '\r') {
+            out.push_back('\n');
+            if (i + 1 < cp1252.size() && cp1252[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (c == '&' && mnemonics) {
+            if (i + 1 < cp1252.size() && cp1252[i + 1] == '&') {
+                out.push_back('&');
+                ++i;
+            }
+        } else {
+            out.push_back(c);
+        }
+    }
+    return fromCp1252(out);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,52 @@
+// Widgets for the static shapes and the typing rules of edit controls.
+#include "platform/qt/qt_control_widgets.h"
+#include "platform/text.h"
+#include <QPainter>
+
+namespace platform::qt {
+
+BlackShape::BlackShape(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) {}
+
+void BlackShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (filled_) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+EditRules::EditRules(QLineEdit* edit, int32_t limit, bool uppercase)
+    : QValidator(edit), edit_(edit), limit_(limit), uppercase_(uppercase) {}
+
+QValidator::State EditRules::validate(QString& input, int&) const {
+    if (uppercase_) {
+        input = upperText(input);
+    }
+    return userTextAllowed(edit_->text(), input, limit_) ? Acceptable : Invalid;
+}
+
+bool userTextAllowed(const QString& before, const QString& after, int32_t limit) {
+    for (const char32_t c : after.toUcs4()) {
+        if (!codePointToCp1252(c)) {
+            return false;
+        }
+    }
+    // The limit holds back typing only: a longer text set by the program may still shrink.
+    const auto length = after.size();
+    return length <= limit || length <= before.size();
+}
+
+QString upperText(const QString& text) {
+    std::u32string out;
+    for (const char32_t c : text.toUcs4()) {
+        const auto byte = codePointToCp1252(c);
+        out.push_back(byte ? cp1252ToCodePoint(static_cast<unsigned char>(
+                                 ui::upperCp1252(static_cast<char>(*byte))))
+                           : c);
+    }
+    return QString::fromStdU32String(out);
+}
+
+} // namespace platform::qt

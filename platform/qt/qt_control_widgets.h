@@ -1,0 +1,42 @@
+#pragma once
+// The widgets that stand for the control kinds, without the wiring to the layer.
+#include "platform/types.h"
+#include "platform/ui/control_state.h"
+#include <QLineEdit>
+#include <QValidator>
+#include <QWidget>
+
+namespace platform::qt {
+
+// A black frame (SS_BLACKFRAME) or a black rectangle (SS_BLACKRECT).
+class BlackShape : public QWidget {
+  public:
+    BlackShape(bool filled, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool filled_;
+};
+
+// What an edit control lets the user type: characters code page 1252 holds, no more than the
+// limit (a longer text set by the program may still be shortened), capitals for ES_UPPERCASE.
+class EditRules : public QValidator {
+  public:
+    EditRules(QLineEdit* edit, int32_t limit, bool uppercase);
+    void setLimit(int32_t limit) { limit_ = limit; }
+    State validate(QString& input, int& pos) const override;
+
+  private:
+    QLineEdit* edit_;
+    int32_t limit_;
+    bool uppercase_;
+};
+
+// Whether the user may enter this text in place of `before` (the rules of EditRules).
+bool userTextAllowed(const QString& before, const QString& after, int32_t limit);
+// The text with its letters in capitals, as code page 1252 has them.
+QString upperText(const QString& text);
+
+} // namespace platform::qt

@@ -39,12 +39,13 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std
 } // namespace
 
 const char* genUsage() {
-    return "Usage: tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE ...]\n"
+    return "Usage: tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE ...] [--profile FILE]\n"
            "Writes N batches (default 1) of eight passwords, one a line, drawn from the default\n"
            "password profile changed by each FIELD=VALUE.\n"
            "\n"
            "  --clock START  script the millisecond counter: START, START+1, ... one step a read\n"
            "  --batches N    the number of batches\n"
+           "  --profile FILE start from a saved profile file instead of the default\n"
            "  --help         this text\n"
            "\n"
            "Fields: passwordLength (the text of the length field, 1 to 25), separateCase,\n"

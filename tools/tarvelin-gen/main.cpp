@@ -7,9 +7,11 @@
 #include "platform/text.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
 #include "tools/tarvelin-gen/profile_fields.h"
+#include "tools/tarvelin-gen/profile_option.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,13 @@ int refuse(const std::string& message, bool ownWords) {
     return kRefused;
 }
 
-// The profile the command line starts from.
-PasswordProfile startingProfile(const GenArguments& /*arguments*/) {
+// The profile the command line starts from: the default, or a profile file read as Open
+// reads it (nothing when that file is refused).
+std::optional<PasswordProfile> startingProfile(const ProfileOption& option) {
     resetToDefaultProfile();
+    if (option.file && readProfileOption(*option.file) != 1) {
+        return std::nullopt;
+    }
     return passwordProfile;
 }
 
@@ -40,7 +46,11 @@ void writeBatch() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ProfileOption profileOption = takeProfileOption(args);
+    if (profileOption.error) {
+        return refuse(*profileOption.error, true);
+    }
     const ParsedArguments parsed = parseGenArguments(args);
     if (parsed.error) {
         return refuse(*parsed.error, true);
@@ -51,7 +61,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    EditedProfile edited = editProfile(startingProfile(arguments));
+    const std::optional<PasswordProfile> start = startingProfile(profileOption);
+    if (!start) {
+        return kRefused; // the message has been shown
+    }
+    EditedProfile edited = editProfile(*start);
     for (const auto& [name, value] : arguments.assignments) {
         if (auto refused = setProfileField(edited, name, value)) {
             return refuse(*refused, true);

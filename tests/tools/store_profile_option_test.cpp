@@ -1,0 +1,126 @@
+// tarvelin-gen --profile FILE: the run starts from a saved profile file, FIELD=VALUE changes
+// it afterwards, and a damaged or missing file is refused with its message and status 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ToolRun runTool(const std::string& args) {
+    const char* bin = std::getenv("QUORREL_BIN_DIR");
+    const std::string dir = ::testing::TempDir();
+    const std::string out = dir + "/store_gen_out_" + std::to_string(getpid());
+    const std::string err = dir + "/store_gen_err_" + std::to_string(getpid());
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none '" +
+                                std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen' " + args +
+                                " >'" + out + "' 2>'" + err + "'";
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream text(readFile(out));
+    for (std::string line; std::getline(text, line);) {
+        run.lines.push_back(line);
+    }
+    run.err = readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+// A profile file of seven 256-byte records from its settings and its six texts.
+std::string profileFile(const std::string& settings, const std::vector<std::string>& texts) {
+    std::string bytes = settings + std::string(256 - settings.size(), '\0');
+    for (const std::string& text : texts) {
+        bytes += text + std::string(256 - text.size(), '\0');
+    }
+    return bytes;
+}
+
+class ProfileOptionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = ::testing::TempDir() + "/PW000001_" + std::to_string(getpid()) + ".QRL";
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+    void write(const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string path;
+};
+
+// Fixed length 12, only the digits 1 to 3.
+const std::string kDigitsOnly = profileFile("1200000021", {"123", "CVCVCOD", "", "", "", ""});
+
+TEST_F(ProfileOptionTest, PasswordsComeFromTheFilesProfile) {
+    write(kDigitsOnly);
+    const ToolRun run = runTool("--profile '" + path + "' --clock 1000");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 8u);
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(line.size(), 12u) << line;
+        EXPECT_EQ(line.find_first_not_of("123"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ProfileOptionTest, FieldsChangeTheFilesProfileAfterwards) {
+    write(kDigitsOnly);
+    const ToolRun run = runTool("--profile='" + path + "' passwordLength=5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 8u);
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(line.size(), 5u) << line;
+        EXPECT_EQ(line.find_first_not_of("123"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ProfileOptionTest, RefusedFiles) {
+    struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"cut short", kDigitsOnly.substr(0, 1000),
+         "The password-profile file is damaged and cannot be opened."},
+        {"no method", profileFile("1200000001", {"123", "", "", "", "", ""}),
+         "The password-profile file is damaged and cannot be opened."},
+        {"refused by the rules", profileFile("0700000031", {"", "CVX", "", "", "", ""}),
+         "The password-profile file is damaged and cannot be opened."},
+    };
+    for (const auto& c : cases) {
+        write(c.bytes);
+        const ToolRun run = runTool("--profile '" + path + "'");
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.lines.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST_F(ProfileOptionTest, MissingFileOrNameIsRefused) {
+    const ToolRun missing = runTool("--profile '" + path + ".gone'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("Error when opening file!?"), std::string::npos) << missing.err;
+    const ToolRun noName = runTool("--profile");
+    EXPECT_EQ(noName.status, 2);
+    EXPECT_NE(noName.err.find("--profile takes a profile file"), std::string::npos);
+}
+
+} // namespace

@@ -208,10 +208,15 @@ TEST_F(ReadTest, DamagedFileIsRefusedWithOneMessage) {
     }
 }
 
-TEST_F(ReadTest, MissingFileLeavesTheProfile) {
+TEST_F(ReadTest, MissingOrEmptyFileNameLeavesTheProfile) {
     EXPECT_EQ(readProfileFile("PW000008.QRL"), 0);
     EXPECT_EQ(profileBytes(passwordProfile), before);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});
+    // An entry whose file name was not of the profile-file form reads as an empty name.
+    boxes.clear();
+    EXPECT_EQ(readProfileFile(""), 0);
+    EXPECT_EQ(profileBytes(passwordProfile), before);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 #include "platform/qt/client_area.h"
 #include "platform/qt/native_window.h"
 #include "platform/text.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_table.h"
 #include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -55,6 +60,20 @@ Qt::WindowFlags frameFlags(DWORD style) {
     if (style & WS_MAXIMIZEBOX)
         f |= Qt::WindowMaximizeButtonHint;
     return f;
+}
+
+// The class icon (an ICO resource) as the frame's icon.
+void setClassIcon(QWidget* frame, const ui::Window& w) {
+    const ui::WindowClass* c = ui::findClass(w.className);
+    if (!c)
+        return;
+    const auto image = ui::decodeIco(ui::iconBytes(c->icon));
+    if (!image)
+        return;
+    const QImage view(reinterpret_cast<const uchar*>(image->pixels.data()), image->width,
+                      image->height, static_cast<qsizetype>(image->width) * 4,
+                      QImage::Format_ARGB32);
+    frame->setWindowIcon(QIcon(QPixmap::fromImage(view.copy())));
 }
 
 void buildMenu(QMenuBar* bar, HWND window, HMENU menu) {
@@ -107,6 +126,7 @@ StandardWindow::StandardWindow(ui::Window& w, QWidget* parentClient) {
     client_ = new ClientArea(w.handle, frame_);
     layout->addWidget(client_);
     frame_->setFocusProxy(client_);
+    setClassIcon(frame_, w);
     textChanged(w);
     geometryChanged(w);
 }

@@ -106,11 +106,22 @@ TEST(Bitmaps, DecodeTheDepthsAndRefuseBrokenFiles) {
     }
 }
 
-std::vector<unsigned char> mainPicture() {
+std::vector<unsigned char> resourceFile(const char* name) {
     const char* source = std::getenv("QUORREL_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/resources/bitmaps/main.bmp",
+    std::ifstream in(std::string(source ? source : ".") + "/resources/bitmaps/" + name,
                      std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+std::vector<unsigned char> mainPicture() {
+    return resourceFile("main.bmp");
+}
+
+TEST(Bitmaps, TheProgramsIconDecodesWithItsMask) {
+    const auto image = platform::ui::decodeIco(resourceFile("tarvelin.ico"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 32);
+    EXPECT_EQ(image->height, 32);
+    EXPECT_FALSE(platform::ui::decodeIco(mainPicture())); // a BMP is no icon
 }
 
 TEST(Bitmaps, TheProgramsMainPictureDecodes) {
@@ -126,6 +137,13 @@ class Painting : public WindowTest {
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::startToolkit());
         registerRecordingClass("PTEST");
+        static const auto icon = resourceFile("tarvelin.ico");
+        platform::registerIcon("PTEST", icon);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = recordingProc;
+        wc.hIcon = LoadIcon(1, "PTEST");
+        wc.lpszClassName = "PTEST ICON";
+        RegisterClass(&wc);
         static const auto picture =
             bmp(2, -2, 8, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {1, 2, 0, 0, 3, 0, 0, 0});
         platform::registerBitmap("PICTURE", picture);
@@ -208,6 +226,11 @@ TEST_F(Painting, PasswordFontFitsTwentyFiveCharactersInFifteenPixelLines) {
             EXPECT_TRUE(c == RGB(0, 0, 0) || c == grey) << x << "," << y << " " << std::hex << c;
         }
     DeleteObject(passwordFont);
+}
+
+TEST_F(Painting, TheClassIconIsTheFramesIcon) {
+    const HWND w = make("PTEST ICON", mainStyle, 0, 0, 100, 100);
+    EXPECT_FALSE(platform::qt::widgetOf(w)->windowIcon().isNull());
 }
 
 TEST_F(Painting, DrawingBetweenPaintsStaysOnScreen) {

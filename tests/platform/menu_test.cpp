@@ -7,6 +7,7 @@
 #include "tests/platform/ui_test_support.h"
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +77,24 @@ TEST_F(Menus, TheClassMenuIsTheMenuBarAboveAClientAreaOf458By250) {
     EXPECT_EQ(client.right, 458);
     EXPECT_EQ(client.bottom, 250);
     EXPECT_EQ(platform::qt::clientWidgetOf(w)->size(), QSize(458, 250));
+}
+
+TEST_F(Menus, TheKeyTextShowsAtTheRightOfItsItem) {
+    const HWND w = mainWindow();
+    QMenu* file = menuBarOf(w)->actions()[0]->menu();
+    file->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QImage shown = file->grab().toImage();
+    file->hide();
+    const std::string path = testing::TempDir() + "/menu_file.png";
+    EXPECT_TRUE(shown.save(QString::fromStdString(path)));
+    // The key text sits in its own column: dark pixels in the right quarter of the first row.
+    const int rowY = file->actionGeometry(file->actions()[0]).center().y();
+    int darkRight = 0;
+    for (int x = shown.width() * 3 / 4; x < shown.width(); ++x)
+        for (int y = rowY - 4; y <= rowY + 4; ++y)
+            darkRight += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(darkRight, 0);
 }
 
 TEST_F(Menus, ChoosingAnItemPostsItsCommand) {

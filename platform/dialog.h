@@ -16,8 +16,11 @@ BOOL CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check);
 BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text);
 int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size);
 
-// Texts cross SendMessage as addresses in lParam; these turn them back and forth.
-inline LPARAM textParam(const char* text) { return static_cast<LPARAM>(reinterpret_cast<intptr_t>(text)); }
+// Texts cross SendMessage in lParam. An address does not fit the 32-bit lParam, so textParam
+// hands out a token for it that textFromParam turns back into the address; a token stays
+// valid for the next 4096 texts, far longer than the SendMessage call it travels with.
+LPARAM textParam(const char* text);
+char* textFromParam(LPARAM lParam);
 
 namespace platform {
 // The one fixed pair of dialog base units (pixels per 4 horizontal and 8 vertical units).

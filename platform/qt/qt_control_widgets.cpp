@@ -18,13 +18,16 @@ void BlackShape::paintEvent(QPaintEvent*) {
 }
 
 EditRules::EditRules(QLineEdit* edit, int32_t limit, bool uppercase)
-    : QValidator(edit), edit_(edit), limit_(limit), uppercase_(uppercase) {}
+    : QValidator(edit), limit_(limit), uppercase_(uppercase) {
+    // The line edit already holds the new text while it asks; the old one is kept here.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+}
 
 QValidator::State EditRules::validate(QString& input, int&) const {
     if (uppercase_) {
         input = upperText(input);
     }
-    return userTextAllowed(edit_->text(), input, limit_) ? Acceptable : Invalid;
+    return userTextAllowed(shown_, input, limit_) ? Acceptable : Invalid;
 }
 
 bool userTextAllowed(const QString& before, const QString& after, int32_t limit) {

@@ -29,7 +29,7 @@ class EditRules : public QValidator {
     State validate(QString& input, int& pos) const override;
 
   private:
-    QLineEdit* edit_;
+    QString shown_; // the text before the edit being validated
     int32_t limit_;
     bool uppercase_;
 };

@@ -1,4 +1,5 @@
 // The control classes: their window procedures over ControlState, and the user's actions.
+#include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/ui/control_state.h"
 #include "platform/window.h"
@@ -16,12 +17,12 @@ ControlView*& installedView() {
 }
 
 std::string_view textOf(LPARAM lParam) {
-    const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(lParam));
+    const char* p = textFromParam(lParam);
     return p ? std::string_view(p) : std::string_view();
 }
 
 char* bufferOf(LPARAM lParam) {
-    return reinterpret_cast<char*>(static_cast<intptr_t>(lParam));
+    return textFromParam(lParam);
 }
 
 // Copies at most size - 1 bytes and a zero; the count copied.

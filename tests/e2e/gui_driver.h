@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <algorithm>
 #include <string>
 
 namespace gui {
@@ -81,11 +82,14 @@ inline void mouse(QWidget* target, QEvent::Type type, QPoint at,
     QApplication::sendEvent(target, &event);
 }
 
-// A click in the middle of a button, then the queued command is handled.
+// A click on a button (in the middle; on the mark of a check box or radio button), then the
+// queued command is handled.
 inline void click(QWidget* w) {
-    const QPoint centre = w->rect().center();
-    mouse(w, QEvent::MouseButtonPress, centre);
-    mouse(w, QEvent::MouseButtonRelease, centre);
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    const QPoint at = b && b->isCheckable() ? QPoint(std::min(6, w->width() / 2), w->height() / 2)
+                                            : w->rect().center();
+    mouse(w, QEvent::MouseButtonPress, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
     settle();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/test_hook.h"
 #include "platform/ui/dialog_state.h"
 #include "platform/window.h"
+#include "profiles/document_state.h"
 #include "recvault/import/recvault_import.h"
 #include "resources/program_resources.h"
 
@@ -31,6 +32,8 @@ void JourneyTest::SetUp() {
     directory_ = std::make_unique<testing_support::DosDirectory>();
     boxes_ = std::make_unique<testing_support::MessageBoxRecorder>();
     exitConfirmed = 0;
+    // Each journey is a fresh start of the program.
+    documentState = DocumentState{};
     platform::setOpenedHook([this](const platform::OpenedWindow& w) {
         if (!w.name) {
             return;

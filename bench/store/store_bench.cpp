@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +39,9 @@ std::string indexBytes() {
     for (int i = 0; i < kEntries; ++i) {
         std::string record(44, '\0');
         const std::string name = "Profile " + std::to_string(i);
-        record.replace(0, name.size(), name);
-        record.replace(31, 12, entryFile(i));
+        const std::string file = entryFile(i);
+        std::copy(name.begin(), name.end(), record.begin());
+        std::copy(file.begin(), file.end(), record.begin() + 31);
         bytes += record;
     }
     return bytes;

@@ -5,6 +5,7 @@
 //
 // Input: one byte choosing the entry to mark, then the bytes of PWINDEX.INS.
 #include "app/state/shell_state.h"
+#include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "platform/window.h"
@@ -18,12 +19,14 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::string workDirectory;
 HWND dialog = 0;
 int linesListed = 0;
+std::vector<std::string> listedNames;
 
 void check(bool condition) {
     if (!condition) {
@@ -43,6 +46,7 @@ std::string readIndex() {
 LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == LB_INSERTSTRING) {
         check(static_cast<int16_t>(wParam) == -1);
+        listedNames.emplace_back(textFromParam(lParam));
         return linesListed++;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -90,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto records = static_cast<int32_t>(index.size() / 44);
     const int32_t lines = records + (index.size() % 44 >= 34 ? 1 : 0);
     linesListed = 0;
+    listedNames.clear();
     fillProfileList(dialog, 101);
     check(linesListed == lines);
 
@@ -101,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         check(fileName[0] == '\0' || isProfileFileName(fileName));
         if (n < records) {
             check(std::strncmp(name, index.data() + 44 * n, 30) == 0);
+        }
+        if (n < lines) {
+            check(listedNames[static_cast<std::size_t>(n)] == name);
         }
     }
     check(readIndex() == index);

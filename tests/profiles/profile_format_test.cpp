@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// Writes `with` over the bytes from `at` on (std::string::replace trips a false alarm of the
+// compiler's -Wrestrict at -O2).
+void overwrite(std::string& bytes, std::size_t at, std::string_view with) {
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 std::string bytesOf(const PasswordProfile& profile) {
     const ProfileFileBytes bytes = encodeProfileFile(profile);
@@ -95,7 +102,7 @@ const SettingsCase settingsCases[] = {
 TEST(ProfileFormat, SettingsAreReadByTheirPlaces) {
     for (const auto& c : settingsCases) {
         std::string bytes = bytesOf(defaultProfile());
-        bytes.replace(0, c.settings.size(), c.settings);
+        overwrite(bytes, 0, c.settings);
         PasswordProfile read = markerProfile();
         ASSERT_TRUE(decodeProfileFile(bytes, read)) << c.name;
         EXPECT_EQ(read.passwordLength, c.length) << c.name;
@@ -133,7 +140,7 @@ const DamageCase damageCases[] = {
 TEST(ProfileFormat, DamagedFilesAreRefusedAndLeaveTheProfile) {
     for (const auto& c : damageCases) {
         std::string bytes = bytesOf(defaultProfile());
-        bytes.replace(c.offset, c.patch.size(), c.patch);
+        overwrite(bytes, c.offset, c.patch);
         bytes.resize(c.size);
         const PasswordProfile before = markerProfile();
         PasswordProfile read = before;
@@ -149,7 +156,7 @@ TEST(ProfileFormat, TextsFillingTheirFieldsAreRead) {
     while (valid.size() < 150) {
         valid += "ABCDEFGHIJ";
     }
-    bytes.replace(256, 151, valid + '\0');
+    overwrite(bytes, 256, valid + '\0');
     PasswordProfile read = markerProfile();
     ASSERT_TRUE(decodeProfileFile(bytes, read));
     EXPECT_EQ(std::string(read.validChars.data()), valid);

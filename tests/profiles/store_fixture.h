@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,11 +26,17 @@ template <std::size_t N> void setText(std::array<char, N>& buffer, std::string_v
     std::memcpy(buffer.data(), text.data(), std::min(text.size(), N - 1));
 }
 
+// Writes `with` over the bytes from `at` on (std::string::replace trips a false alarm of the
+// compiler's -Wrestrict at -O2).
+inline void overwrite(std::string& bytes, std::size_t at, std::string_view with) {
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 // A 44-byte index entry with the name at byte 0 and the file name at byte 31.
 inline std::string indexEntry(const std::string& name, const std::string& fileName) {
     std::string record(44, '\0');
-    record.replace(0, std::min<std::size_t>(name.size(), 31), name.substr(0, 31));
-    record.replace(31, std::min<std::size_t>(fileName.size(), 13), fileName.substr(0, 13));
+    overwrite(record, 0, std::string_view(name).substr(0, 31));
+    overwrite(record, 31, std::string_view(fileName).substr(0, 13));
     return record;
 }
 

@@ -59,14 +59,14 @@ TEST_F(IndexTest, OnlyProfileFileNamesAreTakenFromTheIndex) {
     }
     // Thirteen characters without a zero inside the field.
     std::string noZero = indexEntry("long", "");
-    noZero.replace(31, 13, "PW000001.QRLX");
+    store_test::overwrite(noZero, 31, "PW000001.QRLX");
     writeIndex({noZero});
     EXPECT_EQ(read(0).fileName, "");
 }
 
 TEST_F(IndexTest, NameWithoutItsZeroIsCutTo30Characters) {
     std::string entry = indexEntry("", "PW000001.QRL");
-    entry.replace(0, 31, std::string(31, 'N'));
+    store_test::overwrite(entry, 0, std::string(31, 'N'));
     writeIndex({entry});
     EXPECT_EQ(read(0).name, std::string(30, 'N'));
 }

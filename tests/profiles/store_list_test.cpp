@@ -14,8 +14,7 @@ std::vector<std::pair<int16_t, std::string>> listed;
 
 LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == LB_INSERTSTRING) {
-        listed.emplace_back(static_cast<int16_t>(wParam),
-                            reinterpret_cast<const char*>(static_cast<intptr_t>(lParam)));
+        listed.emplace_back(static_cast<int16_t>(wParam), textFromParam(lParam));
         return static_cast<LRESULT>(listed.size() - 1);
     }
     return DefWindowProc(window, message, wParam, lParam);

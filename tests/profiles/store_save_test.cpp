@@ -191,8 +191,10 @@ TEST_F(ReadTest, SavedFileReadsBack) {
 
 TEST_F(ReadTest, DamagedFileIsRefusedWithOneMessage) {
     resetToDefaultProfile();
-    std::string good = profileBytes(passwordProfile);
-    const std::string damaged[] = {good.substr(0, 1791), "", good.replace(8, 1, "9")};
+    const std::string good = profileBytes(passwordProfile);
+    std::string noMethod = good;
+    noMethod[8] = '9';
+    const std::string damaged[] = {good.substr(0, 1791), "", noMethod};
     for (const auto& bytes : damaged) {
         boxes.clear();
         passwordProfile.passwordLength = 13;

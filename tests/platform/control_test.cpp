@@ -1,0 +1,220 @@
+// The dialog controls: their messages, and what the user does to their widgets.
+#include "platform/dialog.h"
+#include "platform/resource.h"
+#include "platform/test_hook.h"
+#include "platform/ui/control_state.h"
+#include "platform/window.h"
+#include "tests/e2e/gui_driver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr DialogItemTemplate items[] = {
+    {101, "EDIT", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 100, 12, ""},
+    {102, "EDIT", WS_BORDER | WS_TABSTOP | ES_UPPERCASE, 4, 20, 100, 12, ""},
+    {103, "LISTBOX", WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 4, 36, 80, 60, ""},
+    {104, "LISTBOX", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL, 90, 36, 80, 60, ""},
+    {105, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 110, 4, 60, 10, "Check"},
+    {106, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 110, 16, 60, 10, "One"},
+    {107, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 110, 26, 60, 10, "Two"},
+    {-1, "STATIC", SS_LEFT, 4, 100, 160, 20, "First\rsecond && third"},
+};
+constexpr DialogTemplate controls{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                  0,
+                                  0,
+                                  180,
+                                  124,
+                                  "Controls",
+                                  "System",
+                                  8,
+                                  items};
+
+std::vector<std::pair<WPARAM, LPARAM>> commands;
+
+BOOL commandProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        commands.emplace_back(wParam, lParam);
+    }
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+class ControlTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        gui::ensureGui();
+        platform::registerDialog("CTEST", controls);
+    }
+    void SetUp() override { commands.clear(); }
+    void TearDown() override { platform::setOpenedHook({}); }
+    // Runs the dialog with `drive` once it shows, then ends it.
+    void run(std::function<void(HWND)> drive) {
+        platform::setOpenedHook([drive](const platform::OpenedWindow& w) {
+            drive(w.window);
+            EndDialog(w.window, 1);
+        });
+        ASSERT_EQ(DialogBox(1, "CTEST", 0, commandProc), 1);
+    }
+    static LRESULT send(HWND d, int16_t id, UINT m, WPARAM wp = 0, LPARAM lp = 0) {
+        return SendDlgItemMessage(d, id, m, wp, lp);
+    }
+    static std::string lineText(HWND d, int16_t id, int16_t line) {
+        char buffer[256] = {};
+        EXPECT_GE(send(d, id, LB_GETTEXT, static_cast<WPARAM>(line), textParam(buffer)), 0);
+        return buffer;
+    }
+};
+
+TEST_F(ControlTest, EditLimitHoldsBackTypingButNotSetText) {
+    run([](HWND d) {
+        send(d, 101, EM_LIMITTEXT, 5);
+        send(d, 101, WM_SETTEXT, 0, textParam("longer than five"));
+        EXPECT_EQ(gui::text(d, 101), "longer than five");
+        EXPECT_EQ(send(d, 101, EM_GETMODIFY), 0);
+        // The text may shrink but not grow past the limit again.
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));
+        e->end(false);
+        gui::key(e, Qt::Key_Backspace);
+        EXPECT_EQ(gui::text(d, 101), "longer than fiv");
+        gui::type(e, "x");
+        EXPECT_EQ(gui::text(d, 101), "longer than fiv");
+        EXPECT_NE(send(d, 101, EM_GETMODIFY), 0);
+        gui::clear(e);
+        gui::type(e, "abcdefgh");
+        EXPECT_EQ(gui::text(d, 101), "abcde");
+        // WM_GETTEXT takes the buffer size: at most size - 1 characters and a zero.
+        char buffer[4] = {'?', '?', '?', '?'};
+        EXPECT_EQ(send(d, 101, WM_GETTEXT, 4, textParam(buffer)), 3);
+        EXPECT_STREQ(buffer, "abc");
+        send(d, 101, WM_SETTEXT, 0, textParam("set"));
+        EXPECT_EQ(send(d, 101, EM_GETMODIFY), 0);
+    });
+    // Typing notifies the dialog with EN_CHANGE.
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front().first, 101);
+    EXPECT_EQ(HIWORD(commands.front().second), EN_CHANGE);
+}
+
+TEST_F(ControlTest, UppercaseEditTurnsTypedLettersToCapitals) {
+    run([](HWND d) {
+        gui::type(gui::widget(d, 102), "ab1\xc3\xa4\xc3\xbf\xc5\xa1");
+        EXPECT_EQ(gui::text(d, 102), "AB1\xc3\x84\xc5\xb8\xc5\xa0");
+        send(d, 102, WM_SETTEXT, 0, textParam("set low"));
+        EXPECT_EQ(gui::text(d, 102), "set low");
+    });
+}
+
+TEST_F(ControlTest, ListKeepsInsertionOrderAndReportsItsSelection) {
+    run([this](HWND d) {
+        send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam("zeta"));
+        send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam("alpha"));
+        EXPECT_EQ(send(d, 103, LB_INSERTSTRING, 1, textParam("mid")), 1);
+        send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam(""));
+        EXPECT_EQ(send(d, 103, LB_GETCOUNT), 4);
+        EXPECT_EQ(lineText(d, 103, 0), "zeta");
+        EXPECT_EQ(lineText(d, 103, 1), "mid");
+        EXPECT_EQ(lineText(d, 103, 2), "alpha");
+        EXPECT_EQ(send(d, 103, LB_GETTEXT, 9, 0), LB_ERR);
+        EXPECT_EQ(send(d, 103, LB_GETCURSEL), LB_ERR);
+        EXPECT_EQ(send(d, 103, LB_GETSELCOUNT), 0);
+        gui::clickLine(d, 103, 2);
+        EXPECT_EQ(send(d, 103, LB_GETCURSEL), 2);
+        EXPECT_EQ(send(d, 103, LB_GETSELCOUNT), 1);
+        gui::clickLine(d, 103, 0, true); // a single-selection list keeps one line
+        EXPECT_EQ(send(d, 103, LB_GETSELCOUNT), 1);
+        EXPECT_EQ(send(d, 103, LB_GETSEL, 0), 1);
+        EXPECT_EQ(send(d, 103, LB_GETSEL, 2), 0);
+        commands.clear();
+        gui::doubleClickLine(d, 103, 1);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back().first, 103);
+        EXPECT_EQ(HIWORD(commands.back().second), LBN_DBLCLK);
+    });
+}
+
+TEST_F(ControlTest, ExtendedListSelectsManyLines) {
+    run([](HWND d) {
+        for (const char* line : {"a", "b", "c", "d"}) {
+            send(d, 104, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam(line));
+        }
+        gui::clickLine(d, 104, 0);
+        gui::clickLine(d, 104, 2, true);
+        gui::clickLine(d, 104, 3, true);
+        EXPECT_EQ(send(d, 104, LB_GETSELCOUNT), 3);
+        const std::vector<LRESULT> marks{send(d, 104, LB_GETSEL, 0), send(d, 104, LB_GETSEL, 1),
+                                         send(d, 104, LB_GETSEL, 2), send(d, 104, LB_GETSEL, 3)};
+        EXPECT_EQ(marks, (std::vector<LRESULT>{1, 0, 1, 1}));
+        send(d, 104, LB_SETSEL, FALSE, -1);
+        EXPECT_EQ(send(d, 104, LB_GETSELCOUNT), 0);
+    });
+}
+
+TEST_F(ControlTest, CheckBoxTogglesAndRadioButtonsCheckOnlyThemselves) {
+    run([](HWND d) {
+        gui::click(d, 105);
+        EXPECT_EQ(IsDlgButtonChecked(d, 105), BST_CHECKED);
+        gui::click(d, 105);
+        EXPECT_EQ(IsDlgButtonChecked(d, 105), BST_UNCHECKED);
+        gui::click(d, 106);
+        gui::click(d, 107);
+        EXPECT_EQ(IsDlgButtonChecked(d, 106), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(d, 107), BST_CHECKED);
+        gui::click(d, 107); // a checked radio button stays checked
+        EXPECT_EQ(IsDlgButtonChecked(d, 107), BST_CHECKED);
+        CheckRadioButton(d, 106, 107, 106);
+        EXPECT_EQ(IsDlgButtonChecked(d, 107), BST_UNCHECKED);
+        EXPECT_FALSE(static_cast<QAbstractButton*>(gui::widget(d, 107))->isChecked());
+        CheckDlgButton(d, 105, BST_CHECKED);
+        EXPECT_TRUE(static_cast<QCheckBox*>(gui::widget(d, 105))->isChecked());
+        EnableWindow(GetDlgItem(d, 105), FALSE);
+        EXPECT_FALSE(gui::widget(d, 105)->isEnabled());
+        gui::click(d, 105); // a disabled box does not change
+        EXPECT_EQ(IsDlgButtonChecked(d, 105), BST_CHECKED);
+    });
+    const std::vector<WPARAM> ids = [] {
+        std::vector<WPARAM> out;
+        for (const auto& [id, lParam] : commands) {
+            EXPECT_EQ(HIWORD(lParam), BN_CLICKED);
+            out.push_back(id);
+        }
+        return out;
+    }();
+    EXPECT_EQ(ids, (std::vector<WPARAM>{105, 105, 106, 107, 107}));
+}
+
+TEST_F(ControlTest, StaticTextBreaksAtCarriageReturnsAndShowsSingleAmpersands) {
+    struct Case {
+        const char* in;
+        const char* shown;
+    };
+    for (const Case c : {Case{"a\rb", "a\nb"}, Case{"a\r\nb", "a\nb"}, Case{"x && y", "x & y"},
+                         Case{"&OK", "OK"}, Case{"\r\rz", "\n\nz"}}) {
+        EXPECT_EQ(platform::qt::controlText(c.in, true).toStdString(), c.shown) << c.in;
+    }
+    run([](HWND d) {
+        for (HWND child : platform::ui::childrenOf(d)) {
+            if (auto* label = qobject_cast<QLabel*>(platform::qt::controlWidget(child))) {
+                EXPECT_EQ(label->text().toStdString(), "First\nsecond & third");
+            }
+        }
+    });
+}
+
+TEST_F(ControlTest, CapitalsOfCodePage1252) {
+    struct Case {
+        unsigned char in, out;
+    };
+    for (const Case c :
+         {Case{'a', 'A'}, Case{'z', 'Z'}, Case{'A', 'A'}, Case{'1', '1'}, Case{0xE4, 0xC4},
+          Case{0xF7, 0xF7}, Case{0xFF, 0x9F}, Case{0x9A, 0x8A}, Case{0xDF, 0xDF}}) {
+        EXPECT_EQ(static_cast<unsigned char>(platform::ui::upperCp1252(static_cast<char>(c.in))),
+                  c.out)
+            << int(c.in);
+    }
+}
+
+} // namespace

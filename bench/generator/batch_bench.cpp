@@ -16,9 +16,10 @@ void setUp(int16_t method) {
     p.createMethod = method;
     p.uniqueAll = 1;
     p.passwordLength = 25;
-    // Under uniqueness the whole-password class holds at least passwordLength characters.
+    // Under uniqueness every class holds at least as many characters as it has positions
+    // (the mask has 12 consonants, 4 vowels, 5 digits and 4 other characters).
     setProfileText(p.validChars, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890");
-    setProfileText(p.passwordMask, "CVCVCODCVCVCODCVCVCODCVCD");
+    setProfileText(p.passwordMask, "CVCVCODCVCVCODCDCDCOCDCOC");
 }
 
 void batch(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
 #include "tests/e2e/journey_fixture.h"
+#include "tests/support/failing_write_layer.h"
 
 #include <QListWidget>
 
@@ -239,6 +240,44 @@ TEST_F(ProfileJourney, CounterAt999998SavesOnceMoreAndThenRefuses) {
     EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Last", "PW999999.QRL"));
     EXPECT_EQ(caption(), newCaption);
     EXPECT_EQ(documentState.isNew, 1);
+}
+
+TEST_F(ProfileJourney, ADamagedProfileIsNotTakenOverByOpen) {
+    saveAs("Good");
+    directory_->dir().write("PW000001.QRL", file("PW000001.QRL").substr(0, 100));
+    command(IDM_NEW);
+    boxes_->clear();
+    boxes_->answer(IDNO);
+    dialogAccepted = 0;
+    command(IDM_OPEN, {{"LISTBOX1", [](HWND d) {
+                            gui::clickLine(d, 101, 0);
+                            gui::click(d, IDOK);
+                        }}});
+    EXPECT_EQ(boxes_->texts(),
+              (std::vector<std::string>{"Save password-profile?", damagedProfileMessage}));
+    EXPECT_EQ(dialogAccepted, 0);
+    EXPECT_EQ(caption(), newCaption);
+    EXPECT_EQ(documentState.isNew, 1);
+    EXPECT_STREQ(documentState.profileName.data(), "Good");
+}
+
+TEST_F(ProfileJourney, AFailedSaveFromTheExitQuestionKeepsTheProgramRunning) {
+    saveAs("Kept");
+    const std::string saved = file("PW000001.QRL");
+    command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
+                               gui::click(d, 102);
+                               gui::click(d, IDOK);
+                           }}});
+    boxes_->clear();
+    boxes_->answer(IDYES);
+    {
+        testing_support::FailingWriteLayer full(0);
+        command(IDM_EXIT);
+    }
+    EXPECT_TRUE(IsWindow(mainWindow));
+    EXPECT_EQ(boxes_->texts().front(), "Save password-profile?");
+    EXPECT_GT(boxes_->texts().size(), 1u); // the library told why
+    EXPECT_EQ(documentState.isDirty, 1);
 }
 
 } // namespace

@@ -23,6 +23,9 @@ bool anyUniqueness(const PasswordProfile& p) {
 }
 
 std::string_view slotText(int16_t slot) {
+    if (slot < 0 || slot >= kBatchSlots) {
+        return {};
+    }
     const auto& s = passwordBatch[static_cast<std::size_t>(slot)];
     return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
 }

@@ -6,6 +6,14 @@
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
 
+void handleProgramMessage(MSG* msg) {
+    if (TranslateAccelerator(mainWindow, acceleratorTable, msg) != 0) {
+        return;
+    }
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+}
+
 int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t showCommand) {
     if (previous != 0) {
         // Another copy runs: its class record carries the window it published.
@@ -26,11 +34,7 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
     }
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) != 0) {
-        if (TranslateAccelerator(mainWindow, acceleratorTable, &msg) != 0) {
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        handleProgramMessage(&msg);
     }
     rv::unbindRecvault();
     return static_cast<int16_t>(msg.wParam);

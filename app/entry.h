@@ -5,3 +5,7 @@
 
 int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine,
                 int16_t showCommand);
+
+// One message of the program's loop: an accelerator key becomes its command, anything else is
+// translated and dispatched.
+void handleProgramMessage(MSG* msg);

@@ -1,7 +1,6 @@
 // One click on the image buttons of the real main window, row by row of its state table.
 #include "app/image_buttons.h"
 #include "app/state/shell_state.h"
-#include "platform/ui/input.h"
 #include "platform/window.h"
 #include "tests/app/shell_fixture.h"
 
@@ -9,7 +8,7 @@
 
 namespace {
 
-using platform::ui::MouseAction;
+using MouseAction = shell_testing::Mouse;
 using shell_testing::MainWindowTest;
 
 struct Step {
@@ -158,7 +157,7 @@ TEST_P(ClickTable, Row) {
     dialogActive = c.dialogActive;
     std::vector<WPARAM> posted;
     for (const Step& s : c.steps) {
-        platform::ui::mouseInput(mainWindow, s.action, s.x, s.y);
+        shell_testing::mouse(mainWindow, s.action, s.x, s.y);
         const std::vector<WPARAM> got = pumpKeepingClicks();
         posted.insert(posted.end(), got.begin(), got.end());
     }
@@ -189,18 +188,18 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ClickTable, ::testing::ValuesIn(kCases),
                          });
 
 TEST_F(MainWindowTest, RepaintWhileHeldShowsTheButtonReleased) {
-    platform::ui::mouseInput(mainWindow, MouseAction::Press, inX, inY);
+    shell_testing::mouse(mainWindow, MouseAction::Press, inX, inY);
     pumpKeepingClicks();
     ASSERT_TRUE(drawnPressed(11, 47));
     InvalidateRect(mainWindow, nullptr, 1);
     pumpKeepingClicks();
     EXPECT_FALSE(drawnPressed(11, 47));
     // Leaving and coming back draws it pressed again.
-    platform::ui::mouseInput(mainWindow, MouseAction::Move, outX, outY);
-    platform::ui::mouseInput(mainWindow, MouseAction::Move, inX, inY);
+    shell_testing::mouse(mainWindow, MouseAction::Move, outX, outY);
+    shell_testing::mouse(mainWindow, MouseAction::Move, inX, inY);
     pumpKeepingClicks();
     EXPECT_TRUE(drawnPressed(11, 47));
-    platform::ui::mouseInput(mainWindow, MouseAction::Release, inX, inY);
+    shell_testing::mouse(mainWindow, MouseAction::Release, inX, inY);
     EXPECT_EQ(pumpKeepingClicks(), std::vector<WPARAM>{IDB_NEXT});
 }
 

@@ -6,11 +6,10 @@
 #include "platform/exec.h"
 #include "platform/message.h"
 #include "platform/test_hook.h"
-#include "platform/ui/control_state.h"
-#include "platform/ui/input.h"
 #include "platform/window.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -28,26 +27,47 @@ struct Seen {
     bool topmost = false;
     bool centred = false;
     bool openAfterEsc = false;
+    bool endedInTime = true;
 };
 
-// Runs the template, and when it is open: checks its placement, presses Esc, then `finish`.
+// Runs the template; once it is open, checks its placement and types Esc; a little later,
+// from the dialog's own loop, looks whether it is still open and calls `finish`.
 Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& finish) {
     Seen seen;
+    HWND dialog = 0;
+    // Timers of this scope, so that none fires once the test has moved on.
+    QTimer afterEsc;
+    afterEsc.setSingleShot(true);
+    QObject::connect(&afterEsc, &QTimer::timeout, [&] {
+        seen.openAfterEsc = IsWindow(dialog) != 0;
+        if (seen.openAfterEsc) {
+            finish(dialog);
+        }
+    });
+    // A dialog that does not end is ended here, so that the test fails instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (IsWindow(dialog)) {
+            seen.endedInTime = false;
+            EndDialog(dialog, 0);
+        }
+    });
     platform::setOpenedHook([&](const platform::OpenedWindow& w) {
         if (w.name == nullptr) {
             return;
         }
+        dialog = w.window;
         seen.opened = true;
-        seen.topmost = platform::isTopmost(w.window);
+        seen.topmost = platform::isTopmost(dialog);
         RECT r{};
-        GetWindowRect(w.window, &r);
+        GetWindowRect(dialog, &r);
         const int16_t width = static_cast<int16_t>(r.right - r.left);
         const int16_t height = static_cast<int16_t>(r.bottom - r.top);
         seen.centred = r.left == (screenWidth - width) / 2 && r.top == (screenHeight - height) / 2;
-        platform::ui::keyInput(w.window, VK_ESCAPE);
-        platform::processPendingMessages();
-        seen.openAfterEsc = IsWindow(w.window) != 0;
-        finish(w.window);
+        shell_testing::dialogEscape(dialog, 1);
+        afterEsc.start(50);
+        watchdog.start(3000);
     });
     runModalDialog(name, proc);
     platform::setOpenedHook(nullptr);
@@ -55,7 +75,7 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
 }
 
 void click(HWND dialog, int16_t id) {
-    platform::ui::userClicked(GetDlgItem(dialog, id));
+    shell_testing::clickButton(dialog, id);
 }
 
 class HelpAboutTest : public MainWindowTest {
@@ -74,9 +94,9 @@ TEST_F(HelpAboutTest, EscClosesNeitherDialogButTheirButtonsDo) {
     };
     const Case cases[] = {
         {"HELP", PROCHJELP, [](HWND d) { click(d, 1); }},
-        {"HELP", PROCHJELP, [](HWND d) { platform::ui::keyInput(d, VK_RETURN); }},
+        {"HELP", PROCHJELP, [](HWND d) { shell_testing::dialogEnter(d, 1); }},
         {"ABOUT", PROCOK, [](HWND d) { click(d, 1); }},
-        {"ABOUT", PROCOK, [](HWND d) { platform::ui::keyInput(d, VK_RETURN); }},
+        {"ABOUT", PROCOK, [](HWND d) { shell_testing::dialogEnter(d, 1); }},
     };
     for (const Case& c : cases) {
         const Seen seen = runDialog(c.name, c.proc, c.finish);
@@ -84,6 +104,7 @@ TEST_F(HelpAboutTest, EscClosesNeitherDialogButTheirButtonsDo) {
         EXPECT_TRUE(seen.topmost) << c.name;
         EXPECT_TRUE(seen.centred) << c.name;
         EXPECT_TRUE(seen.openAfterEsc) << c.name;
+        EXPECT_TRUE(seen.endedInTime) << c.name;
         EXPECT_EQ(dialogActive, 0);
     }
     EXPECT_TRUE(boxes_->boxes().empty());

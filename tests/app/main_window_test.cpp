@@ -4,7 +4,6 @@
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
-#include "platform/ui/input.h"
 #include "platform/window.h"
 #include "tests/app/shell_fixture.h"
 
@@ -18,26 +17,13 @@
 namespace {
 
 using shell_testing::MainWindowTest;
+using shell_testing::OpenedDialogs;
 
 std::string caption(HWND window) {
     std::array<char, 80> text{};
     GetWindowText(window, text.data(), static_cast<int16_t>(text.size()));
     return text.data();
 }
-
-// Records the dialogs that open and closes each at once with its default button.
-struct OpenedDialogs {
-    std::vector<std::string> names;
-    OpenedDialogs() {
-        platform::setOpenedHook([this](const platform::OpenedWindow& w) {
-            if (w.name != nullptr) {
-                names.emplace_back(w.name);
-                PostMessage(w.window, WM_COMMAND, 1, 0);
-            }
-        });
-    }
-    ~OpenedDialogs() { platform::setOpenedHook(nullptr); }
-};
 
 TEST_F(MainWindowTest, StartsAsANewUnsavedProfileWithItsFirstBatch) {
     EXPECT_EQ(caption(mainWindow), "Quorrel -  (new password-profile) - *");
@@ -63,11 +49,11 @@ TEST_F(MainWindowTest, PasswordLinesAreDarkOnThePanelGrey) {
         int dark = 0;
         for (int16_t y = top; y < top + 15; ++y) {
             for (int16_t x = 214; x < 240; ++x) {
-                dark += pixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+                dark += shell_testing::shownPixel(mainWindow, x, y) == RGB(0, 0, 0) ? 1 : 0;
             }
         }
         EXPECT_GT(dark, 0) << "line " << line;
-        EXPECT_EQ(pixel(200, static_cast<int16_t>(top + 7)), RGB(192, 192, 192));
+        EXPECT_EQ(shell_testing::shownPixel(mainWindow, 200, top + 7), RGB(192, 192, 192));
     }
 }
 
@@ -93,15 +79,15 @@ TEST_F(MainWindowTest, CloseRequestsAreIgnoredUnlessExitConfirmedThem) {
 TEST_F(MainWindowTest, TheCloseButtonIsTheExitCommand) {
     // The new profile has unsaved changes: the question comes, Cancel keeps the program.
     boxes_->answer(IDCANCEL);
-    platform::ui::closeButton(mainWindow);
-    platform::processPendingMessages();
+    shell_testing::closeButton(mainWindow);
+    pump();
     ASSERT_EQ(boxes_->texts(), std::vector<std::string>{"Save password-profile?"});
     EXPECT_TRUE(IsWindow(mainWindow));
     EXPECT_EQ(exitConfirmed, 0);
     // No leaves without saving.
     boxes_->answer(IDNO);
-    platform::ui::closeButton(mainWindow);
-    platform::processPendingMessages();
+    shell_testing::closeButton(mainWindow);
+    pump();
     EXPECT_FALSE(IsWindow(mainWindow));
 }
 
@@ -109,38 +95,15 @@ TEST_F(MainWindowTest, AcceleratorsOpenHelpButF3DoesNothing) {
     OpenedDialogs opened;
     const std::string title = caption(mainWindow);
     const PasswordBatch batch = passwordBatch;
-    platform::ui::keyInput(mainWindow, VK_F3);
-    platform::processPendingMessages();
+    shell_testing::functionKey(mainWindow, 3);
+    pump();
     EXPECT_TRUE(opened.names.empty());
     EXPECT_EQ(caption(mainWindow), title);
     EXPECT_EQ(passwordBatch, batch);
     EXPECT_TRUE(boxes_->boxes().empty());
-    platform::ui::keyInput(mainWindow, VK_F1);
-    platform::processPendingMessages();
+    shell_testing::functionKey(mainWindow, 1);
+    pump();
     EXPECT_EQ(opened.names, std::vector<std::string>{"HELP"});
-}
-
-TEST_F(MainWindowTest, CommandsOpenTheirDialogs) {
-    OpenedDialogs opened;
-    struct Row {
-        WPARAM command;
-        const char* dialog;
-    };
-    const Row rows[] = {{IDM_HELP, "HELP"},      {IDB_HELP, "HELP"},      {IDM_ABOUT, "ABOUT"},
-                        {IDM_OPTIONS, "CONFIG"}, {IDB_OPTIONS, "CONFIG"}, {IDM_SAVEAS, "LAGRESOM"},
-                        {IDM_SAVE, "LAGRESOM"},  {IDM_DELETE, "LISTBOX2"}};
-    for (const Row& r : rows) {
-        opened.names.clear();
-        SendMessage(mainWindow, WM_COMMAND, r.command, 0);
-        platform::processPendingMessages();
-        EXPECT_EQ(opened.names, std::vector<std::string>{r.dialog}) << r.command;
-        EXPECT_EQ(dialogActive, 0);
-    }
-    // A command the program does not know does nothing.
-    opened.names.clear();
-    SendMessage(mainWindow, WM_COMMAND, 106, 0);
-    SendMessage(mainWindow, WM_COMMAND, 3, 0);
-    EXPECT_TRUE(opened.names.empty());
 }
 
 TEST_F(MainWindowTest, CentringOnScreensOfSeveralSizes) {
@@ -179,10 +142,10 @@ TEST_F(MainWindowTest, Screenshots) {
     const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(platform::saveWindowImage(mainWindow, (dir + "/main-released.png").c_str()));
-    platform::ui::mouseInput(mainWindow, platform::ui::MouseAction::Press, 80, 120);
+    shell_testing::mouse(mainWindow, shell_testing::Mouse::Press, 80, 120);
     pumpKeepingClicks();
     EXPECT_TRUE(platform::saveWindowImage(mainWindow, (dir + "/main-pressed.png").c_str()));
-    platform::ui::mouseInput(mainWindow, platform::ui::MouseAction::Release, 80, 120);
+    shell_testing::mouse(mainWindow, shell_testing::Mouse::Release, 80, 120);
     pumpKeepingClicks();
 }
 

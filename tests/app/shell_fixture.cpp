@@ -1,19 +1,125 @@
 #include "tests/app/shell_fixture.h"
 
+#include "app/entry.h"
 #include "app/image_buttons.h"
 #include "app/main_window.h"
 #include "app/state/shell_state.h"
+#include "platform/dialog.h"
+#include "platform/instance.h"
 #include "platform/message.h"
 #include "platform/paint.h"
+#include "platform/qt/native_window.h"
+#include "platform/test_hook.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
 #include "resources/program_resources.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 namespace shell_testing {
+
+namespace {
+void sendKey(HWND window, int key) {
+    QWidget* target = platform::qt::clientWidgetOf(window);
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+} // namespace
+
+void mouse(HWND window, Mouse action, int x, int y) {
+    QWidget* client = platform::qt::clientWidgetOf(window);
+    ASSERT_NE(client, nullptr);
+    QEvent::Type type = QEvent::MouseButtonPress;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::MouseButtons held = Qt::LeftButton;
+    switch (action) {
+    case Mouse::Press:
+        break;
+    case Mouse::DoubleClick:
+        type = QEvent::MouseButtonDblClick;
+        break;
+    case Mouse::Move:
+        type = QEvent::MouseMove;
+        button = Qt::NoButton;
+        break;
+    case Mouse::Release:
+        type = QEvent::MouseButtonRelease;
+        held = Qt::NoButton;
+        break;
+    }
+    const QPointF at(x, y);
+    QMouseEvent e(type, at, client->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(client, &e);
+}
+
+void functionKey(HWND window, int number) {
+    sendKey(window, Qt::Key_F1 + (number - 1));
+}
+void escapeKey(HWND window) {
+    sendKey(window, Qt::Key_Escape);
+}
+void enterKey(HWND window) {
+    sendKey(window, Qt::Key_Return);
+}
+
+void clickButton(HWND dialog, int16_t id) {
+    auto* button = qobject_cast<QAbstractButton*>(platform::qt::widgetOf(GetDlgItem(dialog, id)));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+void dialogEscape(HWND dialog, int16_t controlId) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(platform::qt::widgetOf(GetDlgItem(dialog, controlId)), &press);
+}
+
+void dialogEnter(HWND dialog, int16_t controlId) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(platform::qt::widgetOf(GetDlgItem(dialog, controlId)), &press);
+}
+
+OpenedDialogs::OpenedDialogs() {
+    platform::setOpenedHook([this](const platform::OpenedWindow& w) {
+        if (w.name == nullptr) {
+            return;
+        }
+        names.emplace_back(w.name);
+        // Cancel where the dialog has it (HELP's id 2 is a frame), else button 1.
+        const bool hasCancel = qobject_cast<QAbstractButton*>(
+                                   platform::qt::widgetOf(GetDlgItem(w.window, 2))) != nullptr;
+        clickButton(w.window, hasCancel ? 2 : 1);
+    });
+}
+
+OpenedDialogs::~OpenedDialogs() {
+    platform::setOpenedHook(nullptr);
+}
+
+void closeButton(HWND window) {
+    QWidget* outer = platform::qt::widgetOf(window);
+    ASSERT_NE(outer, nullptr);
+    QCloseEvent e;
+    QApplication::sendEvent(outer, &e);
+}
+
+COLORREF shownPixel(HWND window, int x, int y) {
+    const QImage shown = platform::qt::clientWidgetOf(window)->grab().toImage();
+    const QRgb p = shown.pixel(x, y);
+    return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)),
+               static_cast<BYTE>(qBlue(p)));
+}
 
 void MainWindowTest::SetUpTestSuite() {
     static bool registered = false;
     if (!registered) {
+        ASSERT_TRUE(platform::startToolkit());
         registerProgramResources();
         // librecvault.so lies beside the test programs, as it lies beside tarvelin.
         rv::bindRecvault();
@@ -26,8 +132,8 @@ void MainWindowTest::SetUp() {
     directory_ = std::make_unique<testing_support::DosDirectory>();
     boxes_ = std::make_unique<testing_support::MessageBoxRecorder>();
     exitConfirmed = 0;
-    ASSERT_EQ(initInstance(1, SW_SHOW), 1);
-    platform::processPendingMessages();
+    ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
+    pump();
 }
 
 void MainWindowTest::TearDown() {
@@ -48,18 +154,29 @@ void MainWindowTest::TearDown() {
 std::vector<WPARAM> MainWindowTest::pumpKeepingClicks() {
     std::vector<WPARAM> clicks;
     MSG msg{};
-    for (int guard = 0; guard < 10000 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++guard) {
+    for (int guard = 0; guard < 10000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE); ++guard) {
         if (msg.message == WM_QUIT) {
             break;
         }
+        PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
         if (msg.message == WM_COMMAND && msg.lParam == 9999) {
             clicks.push_back(msg.wParam);
             continue;
         }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        handleProgramMessage(&msg);
     }
     return clicks;
+}
+
+void MainWindowTest::pump() {
+    MSG msg{};
+    for (int guard = 0; guard < 10000 && PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE); ++guard) {
+        if (msg.message == WM_QUIT) {
+            break;
+        }
+        PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
+        handleProgramMessage(&msg);
+    }
 }
 
 COLORREF MainWindowTest::pixel(int16_t x, int16_t y) const {
@@ -71,6 +188,8 @@ COLORREF MainWindowTest::pixel(int16_t x, int16_t y) const {
 bool MainWindowTest::drawnPressed(int16_t left, int16_t top) const {
     const COLORREF c = pixel(static_cast<int16_t>(left + 1), static_cast<int16_t>(top + 1));
     EXPECT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255)) << std::hex << c;
+    // What is shown is what the client image holds.
+    EXPECT_EQ(shownPixel(mainWindow, left + 1, top + 1), c);
     return c == RGB(0, 0, 0);
 }
 

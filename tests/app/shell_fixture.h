@@ -1,14 +1,42 @@
 #pragma once
-// The real main window, made in a fresh program directory for each test and closed again.
+// The real main window on the toolkit's offscreen platform, made in a fresh program directory
+// for each test and closed again; input arrives as the toolkit's own events.
 #include "platform/types.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace shell_testing {
+
+enum class Mouse { Press, DoubleClick, Move, Release };
+
+// Left-button events for the client area of a window, at client coordinates.
+void mouse(HWND window, Mouse action, int x, int y);
+// A key press and release (a function key: 1 for F1 ...; or the Esc and Enter keys).
+void functionKey(HWND window, int number);
+void escapeKey(HWND window);
+void enterKey(HWND window);
+// The caption's close button.
+void closeButton(HWND window);
+// A click on a dialog's push button, and Esc or Enter typed into one of its controls, through
+// the controls' widgets.
+void clickButton(HWND dialog, int16_t id);
+void dialogEscape(HWND dialog, int16_t controlId);
+void dialogEnter(HWND dialog, int16_t controlId);
+// A pixel of what the toolkit shows of the window's client area (0x00BBGGRR).
+COLORREF shownPixel(HWND window, int x, int y);
+
+// Records the names of the dialogs that open and ends each at once through its Cancel button,
+// or its button 1 where it has none.
+struct OpenedDialogs {
+    std::vector<std::string> names;
+    OpenedDialogs();
+    ~OpenedDialogs();
+};
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -16,9 +44,12 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Handles queued messages one by one; WM_COMMAND messages posted with lParam 9999 (the
-    // image buttons' clicks) are recorded instead of dispatched.
+    // Runs the program's loop over the queued messages until none is left; WM_COMMAND
+    // messages posted with lParam 9999 (the image buttons' clicks) are recorded instead of
+    // dispatched.
     std::vector<WPARAM> pumpKeepingClicks();
+    // Runs the program's loop over every queued message.
+    void pump();
     // Whether the image button whose rectangle starts at (left, top) is drawn pressed: its
     // inner top-left corner is black when pressed, white when released.
     bool drawnPressed(int16_t left, int16_t top) const;

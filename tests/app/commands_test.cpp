@@ -1,0 +1,37 @@
+// The command dispatch of the main window: each command reaches its dialog.
+#include "app/state/shell_state.h"
+#include "platform/message.h"
+#include "tests/app/shell_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell_testing::MainWindowTest;
+using shell_testing::OpenedDialogs;
+
+TEST_F(MainWindowTest, CommandsOpenTheirDialogs) {
+    OpenedDialogs opened;
+    struct Row {
+        WPARAM command;
+        const char* dialog;
+    };
+    const Row rows[] = {{IDM_HELP, "HELP"},      {IDB_HELP, "HELP"},      {IDM_ABOUT, "ABOUT"},
+                        {IDM_OPTIONS, "CONFIG"}, {IDB_OPTIONS, "CONFIG"}, {IDM_SAVEAS, "LAGRESOM"},
+                        {IDM_SAVE, "LAGRESOM"},  {IDM_DELETE, "LISTBOX2"}};
+    for (const Row& r : rows) {
+        opened.names.clear();
+        SendMessage(mainWindow, WM_COMMAND, r.command, 0);
+        pump();
+        EXPECT_EQ(opened.names, std::vector<std::string>{r.dialog}) << r.command;
+        EXPECT_EQ(dialogActive, 0);
+    }
+    // A command the program does not know does nothing.
+    opened.names.clear();
+    SendMessage(mainWindow, WM_COMMAND, 106, 0);
+    SendMessage(mainWindow, WM_COMMAND, 3, 0);
+    EXPECT_TRUE(opened.names.empty());
+}
+
+} // namespace

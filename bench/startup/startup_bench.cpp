@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -29,6 +30,9 @@ Run runOnce(const std::string& program, const std::string& directory) {
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
+        // The toolkit's chatter would bury the figures.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
         if (chdir(directory.c_str()) != 0) {
@@ -95,7 +99,11 @@ int main(int argc, char** argv) {
     const auto binDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const auto home =
         std::filesystem::temp_directory_path() / ("quorrel-startup-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(home / "runtime");
+    // A runtime directory of its own, so that a copy of the program the user runs meanwhile
+    // does not turn every start into a second start.
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
@@ -103,7 +111,9 @@ int main(int argc, char** argv) {
     const Summary floor = measure((binDir / "startup_floor").string(), home.string(), runs);
     std::filesystem::remove_all(home);
     const char* platformName = std::getenv("QT_QPA_PLATFORM");
-    std::printf("platform: %s, runs: %d\n", platformName ? platformName : "default", runs);
+    const char* display = std::getenv("DISPLAY");
+    std::printf("platform: %s, runs: %d\n",
+                platformName ? platformName : (display ? display : "default"), runs);
     std::printf("%-10s %10s %12s %9s\n", "", "first paint", "peak memory", "failures");
     std::printf("%-10s %8.1f ms %9ld kB %9d\n", "tarvelin", program.medianMs, program.medianRssKb,
                 program.failures);

@@ -1,6 +1,8 @@
 // The command dispatch of the main window: each command reaches its dialog.
 #include "app/state/shell_state.h"
+#include "generator/password_batch.h"
 #include "platform/message.h"
+#include "platform/test_hook.h"
 #include "tests/app/shell_fixture.h"
 
 #include <string>
@@ -32,6 +34,31 @@ TEST_F(MainWindowTest, CommandsOpenTheirDialogs) {
     SendMessage(mainWindow, WM_COMMAND, 106, 0);
     SendMessage(mainWindow, WM_COMMAND, 3, 0);
     EXPECT_TRUE(opened.names.empty());
+}
+
+TEST_F(MainWindowTest, OnlyAcceptedOptionsDrawANewBatch) {
+    struct Case {
+        WPARAM command;
+        int16_t button; // 1 OK, 2 Cancel
+        bool newBatch;
+    };
+    const Case cases[] = {{IDM_OPTIONS, 2, false},
+                          {IDB_OPTIONS, 2, false},
+                          {IDM_OPTIONS, 1, true},
+                          {IDB_OPTIONS, 1, true}};
+    for (const Case& c : cases) {
+        platform::setOpenedHook([&](const platform::OpenedWindow& w) {
+            if (w.name != nullptr) {
+                shell_testing::clickButton(w.window, c.button);
+            }
+        });
+        const PasswordBatch before = passwordBatch;
+        SendMessage(mainWindow, WM_COMMAND, c.command, 0);
+        platform::setOpenedHook(nullptr);
+        EXPECT_EQ(passwordBatch != before, c.newBatch) << c.command << " " << c.button;
+        EXPECT_EQ(dialogAccepted, c.button == 1 ? 1 : 0);
+    }
+    EXPECT_TRUE(boxes_->boxes().empty());
 }
 
 } // namespace

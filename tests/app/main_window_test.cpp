@@ -1,6 +1,8 @@
 // The real main window after start-up: caption, picture, batch, closing, keys, centring.
+#include "app/image_buttons.h"
 #include "app/state/shell_state.h"
 #include "generator/password_batch.h"
+#include "platform/memory.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
@@ -64,12 +66,17 @@ TEST_F(MainWindowTest, TheSafeDrawsAFreshBatch) {
 }
 
 TEST_F(MainWindowTest, CloseRequestsAreIgnoredUnlessExitConfirmedThem) {
+    const HGLOBAL buttons = imageButtons;
+    ASSERT_NE(GlobalLock(buttons), nullptr);
+    GlobalUnlock(buttons);
     SendMessage(mainWindow, WM_CLOSE, 0, 0);
     platform::processPendingMessages();
     EXPECT_TRUE(IsWindow(mainWindow));
     exitConfirmed = 1;
     SendMessage(mainWindow, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(mainWindow));
+    // WM_DESTROY freed the image buttons and ended the loop with 0.
+    EXPECT_EQ(GlobalLock(buttons), nullptr);
     MSG msg{};
     ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_QUIT);
@@ -79,6 +86,7 @@ TEST_F(MainWindowTest, CloseRequestsAreIgnoredUnlessExitConfirmedThem) {
 TEST_F(MainWindowTest, TheCloseButtonIsTheExitCommand) {
     // The new profile has unsaved changes: the question comes, Cancel keeps the program.
     boxes_->answer(IDCANCEL);
+    exitConfirmed = 1; // every Exit starts by clearing it
     shell_testing::closeButton(mainWindow);
     pump();
     ASSERT_EQ(boxes_->texts(), std::vector<std::string>{"Save password-profile?"});

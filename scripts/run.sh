@@ -9,8 +9,8 @@ bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh" "$top/build" -DQUORREL_TESTS=OFF -DQUORREL_BENCH=OFF >/dev/null
 home=${QUORREL_HOME:-$HOME/Quorrel}
 mkdir -p "$home"
-manual=$(ls "$top/resources/manual/tarvelin.wri" "$top/build/resources/tarvelin.wri" 2>/dev/null | head -n 1 || true)
-if [ -n "$manual" ]; then
+manual="$top/resources/manual/tarvelin.wri"
+if [ -f "$manual" ]; then
   cp -f "$manual" "$home/tarvelin.wri"
 fi
 cd "$home"

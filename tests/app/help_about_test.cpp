@@ -5,12 +5,14 @@
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message.h"
+#include "platform/paint.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -65,6 +67,11 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
         const int16_t width = static_cast<int16_t>(r.right - r.left);
         const int16_t height = static_cast<int16_t>(r.bottom - r.top);
         seen.centred = r.left == (screenWidth - width) / 2 && r.top == (screenHeight - height) / 2;
+        // A picture of the dialog as it opened, for looking at.
+        const std::string pictures =
+            std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
+        std::filesystem::create_directories(pictures);
+        platform::saveWindowImage(dialog, (pictures + "/dialog-" + name + ".png").c_str());
         shell_testing::dialogEscape(dialog, 1);
         afterEsc.start(50);
         watchdog.start(3000);

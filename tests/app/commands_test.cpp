@@ -2,9 +2,12 @@
 #include "app/state/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/message.h"
+#include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QAction>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,35 @@ TEST_F(MainWindowTest, OnlyAcceptedOptionsDrawANewBatch) {
         EXPECT_EQ(dialogAccepted, c.button == 1 ? 1 : 0);
     }
     EXPECT_TRUE(boxes_->boxes().empty());
+}
+
+// The menu bar's own items, chosen as a user chooses them, reach the same commands.
+TEST_F(MainWindowTest, MenuItemsReachTheirCommands) {
+    OpenedDialogs opened;
+    struct Row {
+        const char* itemStart;
+        const char* dialog;
+    };
+    const Row rows[] = {{"&Help / User Manual", "HELP"},
+                        {"&About...", "ABOUT"},
+                        {"&Password options(!)", "CONFIG"},
+                        {"Save &as password-profil", "LAGRESOM"},
+                        {"&Delete password-profil", "LISTBOX2"}};
+    QWidget* window = platform::qt::widgetOf(mainWindow);
+    ASSERT_NE(window, nullptr);
+    for (const Row& r : rows) {
+        QAction* item = nullptr;
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text().startsWith(QString::fromLatin1(r.itemStart))) {
+                item = a;
+            }
+        }
+        ASSERT_NE(item, nullptr) << r.itemStart;
+        opened.names.clear();
+        item->trigger();
+        pump();
+        EXPECT_EQ(opened.names, std::vector<std::string>{r.dialog}) << r.itemStart;
+    }
 }
 
 } // namespace

@@ -178,12 +178,23 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     if (from == to)
         buffer = *from;
     const Image& copy = from == to ? buffer : *from;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            const int sx = sourceX + col, sy = sourceY + row, dx = x + col, dy = y + row;
-            if (copy.contains(sx, sy) && to->contains(dx, dy))
-                to->at(dx, dy) = copy.at(sx, sy);
-        }
+    // Clip the rectangle to both images, then copy row by row.
+    int sx = sourceX, sy = sourceY, dx = x, dy = y, w = width, h = height;
+    auto clipStart = [](int& a, int& b, int& length) {
+        const int cut = std::max({0, -a, -b});
+        a += cut;
+        b += cut;
+        length -= cut;
+    };
+    clipStart(sx, dx, w);
+    clipStart(sy, dy, h);
+    w = std::min({w, copy.width - sx, to->width - dx});
+    h = std::min({h, copy.height - sy, to->height - dy});
+    for (int row = 0; w > 0 && row < h; ++row) {
+        const auto from_row =
+            copy.pixels.begin() + (static_cast<std::ptrdiff_t>(sy + row) * copy.width + sx);
+        std::copy(from_row, from_row + w,
+                  to->pixels.begin() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx));
     }
     presentArea(*d, RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)});
     return TRUE;

@@ -170,7 +170,9 @@ TEST_F(Painting, BitBltCopiesABitmapIntoTheWindowAndClips) {
     const HDC memory = CreateCompatibleDC(dc);
     const HGDIOBJ old = SelectObject(memory, picture);
     ASSERT_TRUE(BitBlt(dc, 10, 20, 2, 2, memory, 0, 0, SRCCOPY));
-    ASSERT_TRUE(BitBlt(dc, 457, 249, 2, 2, memory, 0, 0, SRCCOPY)); // only one pixel lands
+    ASSERT_TRUE(BitBlt(dc, 457, 268, 2, 2, memory, 0, 0, SRCCOPY)); // only one pixel lands
+    ASSERT_TRUE(BitBlt(dc, -1, -1, 2, 2, memory, 0, 0, SRCCOPY));   // here too
+    ASSERT_TRUE(BitBlt(dc, 300, 0, 5, 5, memory, 3, 3, SRCCOPY));   // the source is missed
     EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 0));
     EXPECT_FALSE(DeleteObject(picture)); // still selected
     SelectObject(memory, old);
@@ -179,7 +181,10 @@ TEST_F(Painting, BitBltCopiesABitmapIntoTheWindowAndClips) {
     EXPECT_EQ(pixel(w, 10, 20), RGB(255, 0, 0));
     EXPECT_EQ(pixel(w, 11, 20), RGB(0, 255, 0));
     EXPECT_EQ(pixel(w, 10, 21), RGB(0, 0, 255));
-    EXPECT_EQ(pixel(w, 457, 249), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(w, 457, 268), RGB(255, 0, 0)); // the corner of the 458 x 269 client area
+    EXPECT_EQ(pixel(w, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(w, 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(w, 300, 0), RGB(255, 255, 255));
     EXPECT_TRUE(DeleteObject(picture));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/paint.h"
 #include "platform/qt/native_window.h"
 #include "tests/platform/ui_test_support.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
@@ -162,6 +163,14 @@ TEST_F(Windows, TheMainWindowFrameHasAMinimiseBoxAndNoResizeOrMaximise) {
     QWidget* client = platform::qt::clientWidgetOf(w);
     // Without a menu only the caption and the frame are outside the client area.
     EXPECT_EQ(client->size(), QSize(459 - 1, 290 - 20 - 1));
+}
+
+TEST_F(Windows, AnActiveWindowTakesKeysInItsClientArea) {
+    const HWND w = make("WTEST", mainStyle, 0, 0, 459, 290);
+    ShowWindow(w, SW_SHOWNORMAL);
+    BringWindowToTop(w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), platform::qt::clientWidgetOf(w));
 }
 
 TEST_F(Windows, MinimiseAndRestoreThroughTheToolkit) {

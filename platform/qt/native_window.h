@@ -72,6 +72,6 @@ QWidget* clientWidgetOf(HWND window);
 HWND windowOfWidget(const QWidget* widget);
 
 // The fonts the layer draws with: "Fixedsys" becomes the password font.
-QFont qtFont(const ui::FontSpec& spec);
+QFont qtFont(const ui::FontSpec& wanted);
 
 } // namespace platform::qt

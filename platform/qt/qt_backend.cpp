@@ -95,13 +95,13 @@ class QtBackend : public ui::Backend {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
-    RECT drawText(ui::Image& target, const ui::FontSpec& spec, int16_t x, int16_t y,
+    RECT drawText(ui::Image& target, const ui::FontSpec& wanted, int16_t x, int16_t y,
                   std::string_view text, COLORREF foreground, COLORREF background) override {
         if (target.width <= 0 || target.height <= 0)
             return RECT{0, 0, 0, 0};
         QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
                      static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
-        const QFont font = qtFont(spec);
+        const QFont font = qtFont(wanted);
         const QFontMetrics metrics(font);
         const QString s = QString::fromStdString(platform::cp1252ToUtf8(text));
         const int width = metrics.horizontalAdvance(s);
@@ -183,9 +183,9 @@ HWND windowOfWidget(const QWidget* widget) {
     return 0;
 }
 
-QFont qtFont(const ui::FontSpec& spec) {
+QFont qtFont(const ui::FontSpec& wanted) {
     QFont font;
-    if (lower(spec.face) == "fixedsys") {
+    if (lower(wanted.face) == "fixedsys") {
         // 8 x 15 cells, hinted to the pixel grid and drawn without smoothing, so that the
         // passwords read as crisply as a bitmap font.
         font = QFont(QString::fromLatin1(platform::passwordFontFamily()));
@@ -195,11 +195,11 @@ QFont qtFont(const ui::FontSpec& spec) {
         font.setFixedPitch(true);
         return font;
     }
-    font = QFont(QString::fromStdString(platform::cp1252ToUtf8(spec.face)));
-    font.setPixelSize(spec.height == 0 ? 13 : std::abs(spec.height));
-    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font = QFont(QString::fromStdString(platform::cp1252ToUtf8(wanted.face)));
+    font.setPixelSize(wanted.height == 0 ? 13 : std::abs(wanted.height));
+    font.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

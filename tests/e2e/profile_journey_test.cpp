@@ -218,6 +218,32 @@ TEST_F(ProfileJourney, ExitAsksAboutTheUnsavedProfile) {
     EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Kept", "PW000001.QRL"));
 }
 
+TEST_F(ProfileJourney, NewWhileCleanAsksNothingAndYesOnASavedProfileSavesIt) {
+    saveAs("Clean");
+    boxes_->clear();
+    command(IDM_NEW);
+    EXPECT_TRUE(boxes_->boxes().empty());
+    EXPECT_EQ(caption(), newCaption);
+    EXPECT_EQ(documentState.isNew, 1);
+    EXPECT_EQ(documentState.indexRecord, 0);
+    EXPECT_STREQ(documentState.profileName.data(), "Clean");
+
+    // A profile with an entry is saved over its own file, and the Exit goes on.
+    boxes_->answer(IDNO);
+    command(IDM_OPEN, {{"LISTBOX1", [](HWND d) { gui::doubleClickLine(d, 101, 0); }}});
+    boxes_->clear();
+    command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
+                               gui::click(d, 118);
+                               gui::click(d, IDOK);
+                           }}});
+    boxes_->answer(IDYES);
+    command(IDM_EXIT);
+    EXPECT_EQ(boxes_->texts(), std::vector<std::string>{"Save password-profile?"});
+    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_EQ(file("PW000001.QRL").substr(0, 11), std::string("0700110032\0", 11));
+    EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Clean", "PW000001.QRL"));
+}
+
 TEST_F(ProfileJourney, ExitAnsweredNoLeavesWithoutSaving) {
     boxes_->answer(IDNO);
     command(IDM_EXIT);

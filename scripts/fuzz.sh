@@ -29,17 +29,20 @@ for exe in "${fuzzers[@]}"; do
   [ -d "$corpus" ] || corpus="$top/tests/fuzz/corpus/$name"
   artifacts="$dir/artifacts/$name"
   found="$dir/found/$name"   # inputs the fuzzer finds; the committed corpus stays as it is
-  mkdir -p "$artifacts" "$found"
+  log="$dir/logs/$name.log"
+  mkdir -p "$artifacts" "$found" "$dir/logs"
   seeds=()
   [ -d "$corpus" ] && seeds=("$corpus"/*)
   echo "== $name: replaying ${#seeds[@]} seed inputs =="
   if [ ${#seeds[@]} -gt 0 ]; then
-    "$exe" -artifact_prefix="$artifacts/" "${seeds[@]}"
+    "$exe" -artifact_prefix="$artifacts/" "${seeds[@]}" >"$log" 2>&1 || { tail -n 60 "$log"; exit 1; }
   fi
   echo "== $name: fuzzing for ${seconds}s =="
   dirs=("$found")
   [ -d "$corpus" ] && dirs+=("$corpus")
   "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 "${dirs[@]}"
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "${dirs[@]}" >"$log" 2>&1 ||
+    { tail -n 60 "$log"; exit 1; }
+  grep -E '^stat::number_of_executed_units|^Done' "$log" | sed "s/^/   /" || true
 done
 echo "fuzz.sh: every target survived"

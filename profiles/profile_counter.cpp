@@ -33,7 +33,6 @@ void loadFileCounter() {
     const int32_t counter = decimalValue(value.data());
     // A hand-edited negative counter would hand out names with a sign in them.
     profileFileCounter = counter < 0 ? 0 : counter;
-    ensureProfileIndex();
 }
 
 int16_t ensureProfileIndex() {

@@ -4,6 +4,7 @@
 
 namespace {
 
+using store_test::setText;
 using store_test::StoreTest;
 
 class CounterTest : public StoreTest {
@@ -21,12 +22,21 @@ class CounterTest : public StoreTest {
 TEST_F(CounterTest, FreshDirectoryGetsAnEmptyIndexAndTheFirstName) {
     loadFileCounter();
     EXPECT_EQ(profileFileCounter, 0);
+    EXPECT_FALSE(dir().exists("PWINDEX.INS")); // reading the counter touches no other file
+    EXPECT_EQ(ensureProfileIndex(), 1);
     ASSERT_TRUE(dir().exists("PWINDEX.INS"));
     EXPECT_EQ(dir().read("PWINDEX.INS"), "");
     EXPECT_EQ(nextProfileFileName(), "PW000001.QRL");
     EXPECT_EQ(profileFileCounter, 1);
     EXPECT_EQ(storedCounter(), "000001");
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(CounterTest, StartUpInAMissingDirectoryTellsItOnce) {
+    setText(programDirectory, dos.dosPath() + "\\gone");
+    loadFileCounter();
+    EXPECT_EQ(ensureProfileIndex(), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when moving to a new directory."});
 }
 
 TEST_F(CounterTest, ExistingIndexIsLeftAsItIs) {

@@ -14,6 +14,7 @@ class SaveTest : public StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         loadFileCounter();
+        ensureProfileIndex();
         // The document as it is after start-up.
         setTitleNew(newProfileCaption);
         markDirty();

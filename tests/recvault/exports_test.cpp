@@ -3,7 +3,9 @@
 #include "recvault/import/recvault_import.h"
 #include "recvault_fixture.h"
 
+#include <dlfcn.h>
 #include <map>
+#include <type_traits>
 
 extern "C" const ModuleExport QuorrelExportTable[];
 
@@ -45,6 +47,40 @@ const Export kExports[] = {
     {20, "GETDRIVELETTER", address(&GETDRIVELETTER)},
     {21, "RECVAULTINITVARIABLES", address(&RECVAULTINITVARIABLES)},
 };
+
+// The exports' types as callers bind them: 16-bit integers, texts as const char*, the 44-byte
+// record by value, and the 32-bit offset and position of POSITIONINDEXFILE.
+template <typename Function, typename Expected>
+constexpr bool kTyped = std::is_same_v<Function, Expected*>;
+static_assert(kTyped<decltype(&WEP), int16_t(int16_t)>);
+static_assert(kTyped<decltype(&REORGINDEXFILE), int16_t()>);
+static_assert(kTyped<decltype(&CREATEINDEXFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&CREATEFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&CFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&DELETEINDEXFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&DELETEFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&RECREATEINDEXFILE), int16_t(const char*)>);
+static_assert(kTyped<decltype(&OPENINDEXFILE), int16_t(const char*, int16_t)>);
+static_assert(kTyped<decltype(&OPENSEQFILE), int16_t(const char*, int16_t)>);
+static_assert(kTyped<decltype(&CLOSEINDEXFILE), int16_t(int16_t)>);
+static_assert(kTyped<decltype(&CLOSEFILE), int16_t(int16_t)>);
+static_assert(kTyped<decltype(&READINDEXFILE), int16_t(int16_t, void*, uint16_t)>);
+static_assert(kTyped<decltype(&READFILE), int16_t(int16_t, void*, uint16_t)>);
+static_assert(kTyped<decltype(&WRITEINDEXFILE), int16_t(int16_t, RecVaultRecord, uint16_t)>);
+static_assert(kTyped<decltype(&WRITEFILE), int16_t(int16_t, const void*, uint16_t)>);
+static_assert(kTyped<decltype(&POSITIONINDEXFILE), int32_t(int16_t, int32_t, int16_t)>);
+static_assert(kTyped<decltype(&CHANGEDIR), int16_t(const char*)>);
+static_assert(kTyped<decltype(&GETDRIVENR), int16_t(const char*)>);
+static_assert(kTyped<decltype(&GETDRIVELETTER), char*(int16_t, char*)>);
+static_assert(
+    kTyped<decltype(&RECVAULTINITVARIABLES), void(HWND, int16_t, const char*, const char*)>);
+
+TEST(ExportTable, EveryExportIsACSymbolOfItsOwnName) {
+    // C linkage: the module's symbol is the bare name, with no decoration of its arguments.
+    for (const Export& e : kExports) {
+        EXPECT_EQ(reinterpret_cast<FARPROC>(dlsym(RTLD_DEFAULT, e.name)), e.function) << e.name;
+    }
+}
 
 TEST(ExportTable, HoldsThe21ExportsUnderTheirOrdinalsAndEndsWithOrdinalZero) {
     std::map<uint16_t, const ModuleExport*> table;

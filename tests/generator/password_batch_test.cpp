@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,65 @@ TEST_F(BatchTest, EachPasswordItsOwnSeedUnderPolicies2And3) {
             EXPECT_EQ(slot(i), drawPlain(2));
         }
         EXPECT_EQ(lastSeed, kClockStart + 7);
+    }
+}
+
+// Whole batches drawn from known clocks: the length draw comes first, then one value per draw
+// attempt, redraws included, and each policy reseeds where it should.
+TEST_F(BatchTest, KnownBatchesFromAScriptedClock) {
+    struct Case {
+        const char* name;
+        std::function<void(PasswordProfile&)> edit; // of the default profile
+        DWORD clock;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"DefaultProfile",
+         [](PasswordProfile&) {},
+         1000,
+         // \243 is the pound sign, 0xA3.
+         {"DEVIB%2", "REJOG 9", "WORAZ)0", "LYWEN$8", "HAREM\2432", "MYDOP:4", "KATUV$3",
+          "CELYZ/3"}},
+        {"FixedArrangements",
+         [](PasswordProfile& q) {
+             q.createMethod = 2;
+             q.uniqueAll = 1;
+             q.passwordLength = 5;
+             setProfileText(q.validChars, "ABCDE");
+         },
+         1000,
+         {"ABECD", "BDEAC", "EBCAD", "ACBED", "DEABC", "EBCAD", "DBCEA", "ACBDE"}},
+        {"RandomLengthsUnique",
+         [](PasswordProfile& q) {
+             q.createMethod = 1;
+             q.uniqueAll = 1;
+             q.passwordLength = 8;
+             setProfileText(q.validChars, "QWERTYUIOP");
+         },
+         4321,
+         {"YRET", "UP", "EUTPQI", "TYPRUI", "RI", "QIEYOT", "RY", "U"}},
+        {"MaskSeedPerPassword",
+         [](PasswordProfile& q) {
+             q.reseedPolicy = 2;
+             q.uniqueConsonants = 0;
+             q.uniqueDigits = 1;
+             q.passwordLength = 8;
+             setProfileText(q.passwordMask, "VVVVCDDD");
+             setProfileText(q.vowels, "AEIOU");
+             setProfileText(q.digits, "123");
+         },
+         1000,
+         {"AEUIB123", "AIEOD213", "AUOIL213", "AEIOZ231", "AIEOQ123", "AUIOT312", "AEUOG321",
+          "AIOEB312"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetToDefaultProfile();
+        c.edit(p);
+        lastSeed = 0;
+        platform::setTickSource(platform::steppingClock(c.clock));
+        generateBatch();
+        EXPECT_EQ(batch(), c.expected);
     }
 }
 

@@ -7,6 +7,8 @@
 namespace platform {
 // UTF-8 from 1252 bytes (the five unassigned bytes become U+FFFD).
 std::string cp1252ToUtf8(std::string_view bytes);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view utf8);
 // 1252 bytes from UTF-8; nothing when a character has no 1252 byte or the UTF-8 is invalid.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 // Whether the Unicode code point has a 1252 byte, and which.

@@ -51,19 +51,26 @@ TEST(Text, EveryAssignedByteRoundTrips) {
 }
 
 TEST(Text, RefusesWhatCodePage1252CannotHold) {
-    const char* refused[] = {
-        "\xC4\x80",         // a character outside the code page
-        "\xC2\x81",         // a control character the code page does not assign
-        "\xF0\x9F\x98\x80", // outside the basic plane
-        "\xFF",             // not UTF-8
-        "\xC3",             // cut short
-        "\xC0\xA3",         // overlong
-        "\xED\xA0\x80",     // a surrogate
+    struct Refused {
+        const char* text;
+        bool validUtf8;
     };
-    for (const char* text : refused) {
-        EXPECT_FALSE(platform::utf8ToCp1252(std::string("ok") + text).has_value()) << text;
+    const Refused refused[] = {
+        {"\xC4\x80", true},         // a character outside the code page
+        {"\xC2\x81", true},         // a control character the code page does not assign
+        {"\xF0\x9F\x98\x80", true}, // outside the basic plane
+        {"\xFF", false},            // not UTF-8
+        {"\xC3", false},            // cut short
+        {"\xC0\xA3", false},        // overlong
+        {"\xED\xA0\x80", false},    // a surrogate
+    };
+    for (const Refused& r : refused) {
+        const std::string text = std::string("ok") + r.text;
+        EXPECT_FALSE(platform::utf8ToCp1252(text).has_value()) << r.text;
+        EXPECT_EQ(platform::isValidUtf8(text), r.validUtf8) << r.text;
     }
     EXPECT_EQ(platform::utf8ToCp1252(""), std::string());
+    EXPECT_TRUE(platform::isValidUtf8(""));
 }
 
 TEST(Text, StringHelpers) {

@@ -162,7 +162,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
         {{"passwordLength=123"}, "passwordLength takes at most 2 characters", true},
         {{"digits=01234567890"}, "digits takes at most 10 characters", true},
         {{"validChars=\xC4\x80"}, "code page 1252 lacks", true},
-        {{"validChars=\xFF"}, "code page 1252 lacks", true},
+        {{"validChars=\xFF"}, "validChars: the value is not valid UTF-8", true},
         {{"--clock"}, "--clock takes a number", true},
         {{"--clock", "-5"}, "--clock takes a number", true},
         {{"--batches", "x"}, "--batches takes a number", true},

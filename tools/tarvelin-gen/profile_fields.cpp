@@ -57,6 +57,9 @@ std::string quoted(std::string_view s) {
 
 std::optional<std::string> toCp1252(std::string_view name, std::string_view utf8, std::size_t limit,
                                     std::string& out) {
+    if (!platform::isValidUtf8(utf8)) {
+        return std::string(name) + ": the value is not valid UTF-8";
+    }
     std::optional<std::string> bytes = platform::utf8ToCp1252(utf8);
     if (!bytes) {
         return std::string(name) + ": " + quoted(utf8) +

@@ -171,6 +171,13 @@ const RuleCase kCases[] = {
          v.validCharsText = "A";
      },
      std::nullopt},
+    // ...but a repeat in them is still refused, before any class is looked at.
+    {"MaskRepeatedValidChars",
+     [](auto& v) {
+         uniqueMask("CV", "B")(v);
+         v.validCharsText = "AA";
+     },
+     msg::repeatedForUnique},
     // Rule 14 runs over every class before rule 15 looks at any.
     {"RepeatBeforeCapacity",
      [](auto& v) {

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 void setUp(int16_t method) {
     resetToDefaultProfile();
@@ -25,16 +27,19 @@ void setUp(int16_t method) {
 void batch(benchmark::State& state) {
     setUp(static_cast<int16_t>(state.range(0)));
     platform::setTickSource(platform::steppingClock(1000));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         generateBatch();
         benchmark::DoNotOptimize(passwordBatch);
     }
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
     platform::setTickSource({});
-    const auto batches = static_cast<double>(state.iterations());
-    state.counters["time_per_batch"] =
-        benchmark::Counter(batches, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["time_per_password"] =
-        benchmark::Counter(batches * 8, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Nanoseconds of wall time per batch and per password.
+    state.counters["ns_per_batch"] =
+        benchmark::Counter(elapsed.count(), benchmark::Counter::kAvgIterations);
+    state.counters["ns_per_password"] =
+        benchmark::Counter(elapsed.count() / kBatchSlots, benchmark::Counter::kAvgIterations);
 }
 } // namespace
 

@@ -5,14 +5,12 @@
 #include "app/main_window.h"
 #include "app/state/shell_state.h"
 #include "platform/dialog.h"
-#include "platform/instance.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
-#include "recvault/import/recvault_import.h"
-#include "resources/program_resources.h"
+#include "tests/support/program/program_session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -117,15 +115,7 @@ COLORREF shownPixel(HWND window, int x, int y) {
 }
 
 void MainWindowTest::SetUpTestSuite() {
-    static bool registered = false;
-    if (!registered) {
-        ASSERT_TRUE(platform::startToolkit());
-        registerProgramResources();
-        // librecvault.so lies beside the test programs, as it lies beside tarvelin.
-        rv::bindRecvault();
-        ASSERT_NE(registerMainClass(1), 0);
-        registered = true;
-    }
+    testing_support::prepareProgramOnce();
 }
 
 void MainWindowTest::SetUp() {
@@ -137,16 +127,7 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
-    if (IsWindow(mainWindow)) {
-        exitConfirmed = 1;
-        SendMessage(mainWindow, WM_CLOSE, 0, 0);
-    }
-    MSG msg{};
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    }
-    mainWindow = 0;
-    exitConfirmed = 0;
-    dialogActive = 0;
+    testing_support::closeProgram();
     boxes_.reset();
     directory_.reset();
 }

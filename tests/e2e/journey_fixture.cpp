@@ -8,8 +8,7 @@
 #include "platform/ui/dialog_state.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
-#include "recvault/import/recvault_import.h"
-#include "resources/program_resources.h"
+#include "tests/support/program/program_session.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,15 +16,7 @@
 namespace journeys {
 
 void JourneyTest::SetUpTestSuite() {
-    static bool ready = false;
-    if (!ready) {
-        gui::ensureGui();
-        registerProgramResources();
-        // librecvault.so lies beside the test programs, as it lies beside tarvelin.
-        ASSERT_TRUE(rv::bindRecvault());
-        ASSERT_NE(registerMainClass(1), 0);
-        ready = true;
-    }
+    testing_support::prepareProgramOnce();
 }
 
 void JourneyTest::SetUp() {
@@ -62,16 +53,7 @@ void JourneyTest::SetUp() {
 
 void JourneyTest::TearDown() {
     platform::setOpenedHook({});
-    if (IsWindow(mainWindow)) {
-        exitConfirmed = 1;
-        SendMessage(mainWindow, WM_CLOSE, 0, 0);
-    }
-    MSG msg{};
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-    }
-    mainWindow = 0;
-    exitConfirmed = 0;
-    dialogActive = 0;
+    testing_support::closeProgram();
     boxes_.reset();
     directory_.reset();
 }

@@ -3,8 +3,10 @@
 #include "platform/qt/one_copy.h"
 #include "platform/qt/qt_backend.h"
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace platform {
@@ -22,35 +24,42 @@ bool hasDisplaySetting() {
     return false;
 }
 
-// A platform plugin that cannot start is fatal inside the toolkit; say it in one line and end
-// with 1 instead of aborting.
-void fatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
+// What the toolkit says while it starts, held back: a platform plugin that cannot start
+// reports itself in several lines and then aborts, and the user should see one clear line and
+// an exit code of 1 instead. Once the toolkit runs, what it said is passed on.
+QStringList& heldMessages() {
+    static QStringList held;
+    return held;
+}
+
+void holdUntilStarted(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
         std::fputs(noDisplay, stderr);
         std::fflush(stderr);
         _exit(1);
     }
     if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        heldMessages().append(message);
 }
 
-bool makeApplication(int argc, char** argv) {
+bool makeApplication(const char* programName) {
     if (QCoreApplication::instance())
         return qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!hasDisplaySetting())
         return false;
-    // QApplication keeps references to the count and the vector for its whole life.
+    // The program reads no command line: the toolkit gets the program's name alone, so that no
+    // argument can change how it starts. QApplication keeps references to the count and the
+    // vector for its whole life.
     static int count = 1;
-    static char name[] = "tarvelin";
-    static char* fallback[] = {name, nullptr};
-    static char** vector = fallback;
-    if (argc > 0 && argv) {
-        count = argc;
-        vector = argv;
-    }
-    const QtMessageHandler previous = qInstallMessageHandler(fatalToOneLine);
+    static std::string name;
+    name = programName ? programName : "tarvelin";
+    static char* vector[] = {name.data(), nullptr};
+    const QtMessageHandler previous = qInstallMessageHandler(holdUntilStarted);
     new QApplication(count, vector);
     qInstallMessageHandler(previous);
+    for (const QString& message : heldMessages())
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    heldMessages().clear();
     return true;
 }
 } // namespace
@@ -59,7 +68,7 @@ bool startToolkit() {
     static bool started = false;
     if (started)
         return true;
-    if (!makeApplication(0, nullptr))
+    if (!makeApplication(nullptr))
         return false;
     qt::installQtBackend();
     started = true;
@@ -67,7 +76,7 @@ bool startToolkit() {
 }
 
 int runProgram(int argc, char** argv, const char* programName, EntryFunction entry) {
-    if (!makeApplication(argc, argv)) {
+    if (!makeApplication(argc > 0 && argv ? argv[0] : nullptr)) {
         std::fputs(noDisplay, stderr);
         return 1;
     }

@@ -189,15 +189,21 @@ TEST_F(Instance, AnotherUserCannotReachTheSocket) {
 TEST(Start, WithoutADisplayOneLineAndExitCodeOne) {
     struct Case {
         const char* name;
-        const char* platform; // nullptr: not set at all
+        const char* variable; // nullptr: no display setting at all
+        const char* value;
     };
-    for (const Case c : {Case{"no display at all", nullptr}, Case{"no such platform", "nowhere"}}) {
+    const Case cases[] = {
+        {"no display at all", nullptr, nullptr},
+        {"no such platform", "QT_QPA_PLATFORM", "nowhere"},
+        {"a display nobody answers", "DISPLAY", ":57"},
+    };
+    for (const Case& c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
-        if (c.platform)
-            env.insert("QT_QPA_PLATFORM", c.platform);
+        if (c.variable)
+            env.insert(c.variable, c.value);
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString(selfPath()), {"--gtest_filter=Start.DISABLED_NoDisplayChild",
@@ -205,10 +211,10 @@ TEST(Start, WithoutADisplayOneLineAndExitCodeOne) {
         ASSERT_TRUE(p.waitForFinished(20000)) << c.name;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.name;
         EXPECT_EQ(p.exitCode(), 1) << c.name;
-        const QByteArray err = p.readAllStandardError();
-        EXPECT_TRUE(err.contains(
-            "tarvelin: no display found (set DISPLAY or run under a desktop session)\n"))
-            << c.name << ": " << err.toStdString();
+        // The toolkit's own complaints are held back: the one line is all that is said.
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  "tarvelin: no display found (set DISPLAY or run under a desktop session)\n")
+            << c.name;
     }
 }
 

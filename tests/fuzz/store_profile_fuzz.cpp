@@ -2,8 +2,10 @@
 // and passes every check a saved profile passes, or it is refused with one message and the
 // profile in memory stays exactly as it was.
 #include "app/state/shell_state.h"
+#include "generator/password_batch.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "profiles/profile_store.h"
@@ -49,6 +51,8 @@ void setUp() {
     std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
     rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), "fuzz");
     check(rv::CHANGEDIR(programDirectory.data()) == 0);
+    // Reseeding waits for the clock to move; a stepping clock never keeps it waiting.
+    platform::setTickSource(platform::steppingClock(1));
     std::atexit([] {
         std::remove((workDirectory + "/PW000001.QRL").c_str());
         ::rmdir(workDirectory.c_str());
@@ -80,6 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           terminated(p.vowels) && terminated(p.digits) && terminated(p.otherChars));
     check(p.createMethod >= 1 && p.createMethod <= 3);
     check(!validateOptions(optionsDialogValuesFromProfile(p)).has_value());
+    // Every way of making passwords can use what was taken: a batch ends (no endless redraw),
+    // under the one reseed policy that asks the user nothing.
+    const PasswordProfile taken = p;
+    passwordProfile.reseedPolicy = 1;
+    generateBatch();
+    passwordProfile = taken;
     // What was taken is written back the same and reads back the same.
     PasswordProfile again{};
     check(decodeProfileFile(encodeProfileFile(p), again));

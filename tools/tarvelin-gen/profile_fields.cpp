@@ -109,7 +109,7 @@ std::optional<std::string> setProfileField(EditedProfile& edited, std::string_vi
         f.set(edited.profile, bytes);
         return std::nullopt;
     }
-    return "unknown field " + quoted(name);
+    return "unknown field " + quoted(name) + " (see --help)";
 }
 
 std::optional<std::string_view> acceptEdit(EditedProfile& edited) {

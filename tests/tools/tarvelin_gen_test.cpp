@@ -68,9 +68,11 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The batch the engine itself draws for the default profile from a scripted clock.
-std::string engineBatch(DWORD clockStart) {
+// The batch the engine itself draws for the default profile (under the given reseed policy)
+// from a scripted clock.
+std::string engineBatch(DWORD clockStart, int16_t reseedPolicy = 1) {
     resetToDefaultProfile();
+    passwordProfile.reseedPolicy = reseedPolicy;
     platform::setTickSource(platform::steppingClock(clockStart));
     generateBatch();
     platform::setTickSource({});
@@ -110,10 +112,11 @@ TEST(TarvelinGen, BatchesAndFields) {
     EXPECT_NE(passwords[0], passwords[8]); // each batch from its own seed
 
     EXPECT_EQ(lines(runTool({"--batches", "0"}).out).size(), 0u);
-    for (const char* policy : {"reseedPolicy=2", "reseedPolicy=3"}) {
-        const ToolRun run = runTool({"--clock", "40", policy});
+    // Each password reads the clock once more: the seeds are 40, 41, ... 47.
+    for (const int16_t policy : {2, 3}) {
+        const ToolRun run = runTool({"--clock", "40", "reseedPolicy=" + std::to_string(policy)});
         EXPECT_EQ(run.status, 0) << policy << run.err;
-        EXPECT_EQ(lines(run.out).size(), 8u) << policy;
+        EXPECT_EQ(run.out, engineBatch(40, policy)) << policy;
     }
 }
 

@@ -3,8 +3,37 @@
 #include "app/main_window.h"
 #include "app/state/shell_state.h"
 #include "platform/message.h"
+#include "platform/test_hook.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// For the start-up benchmark and the tests that start the program: once the main window has
+// first been shown painted on the screen, say so on standard output, and with
+// QUORREL_EXIT_AFTER_FIRST_PAINT leave through the ordinary close.
+void reportFirstPresentation() {
+    const bool exitAfter = std::getenv("QUORREL_EXIT_AFTER_FIRST_PAINT") != nullptr;
+    if (!exitAfter && std::getenv("QUORREL_REPORT_FIRST_PAINT") == nullptr) {
+        return;
+    }
+    platform::setPresentedHook([exitAfter](HWND window) {
+        if (window != mainWindow) {
+            return;
+        }
+        std::fputs("first-paint\n", stdout);
+        std::fflush(stdout);
+        if (exitAfter) {
+            exitConfirmed = 1;
+            PostMessage(window, WM_CLOSE, 0, 0);
+        }
+        // Once is enough; the hook may be replaced while it runs.
+        platform::setPresentedHook(nullptr);
+    });
+}
+} // namespace
 
 void handleProgramMessage(MSG* msg) {
     if (TranslateAccelerator(mainWindow, acceleratorTable, msg) != 0) {
@@ -32,6 +61,7 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
         rv::unbindRecvault();
         return 0;
     }
+    reportFirstPresentation();
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) != 0) {
         handleProgramMessage(&msg);

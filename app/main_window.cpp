@@ -15,8 +15,6 @@
 #include "recvault/import/recvault_import.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,24 +25,6 @@ constexpr const char* kBitmapNames[] = {"UP1", "UP2", "UP3", "DOWN1", "DOWN2", "
 template <std::size_t N> void copyText(std::array<char, N>& to, const std::string& from) {
     to.fill(0);
     std::copy_n(from.begin(), std::min(from.size(), N - 1), to.begin());
-}
-
-// For the start-up benchmark and the tests that start the program: after the first paint, say
-// so on standard output, and with QUORREL_EXIT_AFTER_FIRST_PAINT leave through the ordinary
-// close.
-void reportFirstPaint(HWND window) {
-    static bool reported = false;
-    const bool exitAfter = std::getenv("QUORREL_EXIT_AFTER_FIRST_PAINT") != nullptr;
-    if (reported || (!exitAfter && std::getenv("QUORREL_REPORT_FIRST_PAINT") == nullptr)) {
-        return;
-    }
-    reported = true;
-    std::fputs("first-paint\n", stdout);
-    std::fflush(stdout);
-    if (exitAfter) {
-        exitConfirmed = 1;
-        PostMessage(window, WM_CLOSE, 0, 0);
-    }
 }
 
 LRESULT onCreate(HWND window) {
@@ -97,7 +77,6 @@ LRESULT onPaint(HWND window) {
     SelectObject(memoryDc, old);
     DeleteDC(memoryDc);
     EndPaint(window, &paint);
-    reportFirstPaint(window);
     return 0;
 }
 

@@ -23,4 +23,9 @@ UINT openMessageBoxFlags();
 bool answerMessageBox(int16_t button);
 // Saves the open box as PNG.
 bool saveMessageBoxImage(const char* pngPath);
+
+// Called each time the toolkit has put a part of a window's client image on the screen; the
+// start-up benchmark learns from it when the main window was first seen painted.
+using PresentedHook = std::function<void(HWND window)>;
+void setPresentedHook(PresentedHook hook);
 } // namespace platform

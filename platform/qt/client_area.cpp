@@ -1,6 +1,7 @@
 // The client area widget: presents the client image, queues mouse and key input.
 #include "platform/qt/client_area.h"
 #include "platform/ui/input.h"
+#include "platform/ui/opened_hook.h"
 #include "platform/ui/window_table.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
                        QImage::Format_RGB32);
     QPainter painter(this);
     painter.drawImage(event->rect(), image, event->rect());
+    ui::notifyPresented(window_);
 }
 
 namespace {

@@ -5,4 +5,6 @@
 
 namespace platform::ui {
 void notifyOpened(const OpenedWindow& opened);
+// The toolkit's backend calls this once it has shown a window's client image.
+void notifyPresented(HWND window);
 } // namespace platform::ui

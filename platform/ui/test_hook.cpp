@@ -6,11 +6,18 @@ platform::OpenedHook& hook() {
     static platform::OpenedHook h;
     return h;
 }
+platform::PresentedHook& presentedHook() {
+    static platform::PresentedHook h;
+    return h;
+}
 } // namespace
 
 namespace platform {
 void setOpenedHook(OpenedHook h) {
     hook() = std::move(h);
+}
+void setPresentedHook(PresentedHook h) {
+    presentedHook() = std::move(h);
 }
 } // namespace platform
 
@@ -20,5 +27,11 @@ void notifyOpened(const OpenedWindow& opened) {
     const OpenedHook h = hook();
     if (h)
         h(opened);
+}
+
+void notifyPresented(HWND window) {
+    const PresentedHook h = presentedHook();
+    if (h)
+        h(window);
 }
 } // namespace platform::ui

@@ -43,20 +43,55 @@ TEST_F(MainWindowTest, StartsAsANewUnsavedProfileWithItsFirstBatch) {
     EXPECT_EQ(pixel(440, 195), RGB(192, 192, 192));
 }
 
-TEST_F(MainWindowTest, PasswordLinesAreDarkOnThePanelGrey) {
-    // Each of the eight lines starts at (214, 66 + 15 i); somewhere in its first cells the
-    // text is black on the panel's grey, and the gap left of the text stays grey.
+TEST_F(MainWindowTest, PasswordLinesAreBlackOnThePanelGreyInTheirCells) {
+    // What is shown of the panel's inside (x 186 to 444, y 49 to 200, within its sunken frame)
+    // is black text on the panel's grey and nothing else: no smoothing, no white. The black of
+    // slot i lies in its cells, from (214, 66 + 15 i), 8 pixels a character and 15 high, so the
+    // lines neither touch nor overlap.
+    const shell_testing::ShownImage shown = shell_testing::shownImage(mainWindow);
+    ASSERT_EQ(shown.width, 458);
+    ASSERT_EQ(shown.height, 250);
+    std::array<int, 8> blackInLine{};
+    for (int y = 49; y <= 200; ++y) {
+        for (int x = 186; x <= 444; ++x) {
+            const COLORREF c = shown.at(x, y);
+            if (c == RGB(192, 192, 192)) {
+                continue;
+            }
+            ASSERT_EQ(c, RGB(0, 0, 0)) << x << "," << y;
+            const int line = (y - 66) / 15;
+            ASSERT_TRUE(y >= 66 && line < 8) << "black outside the lines at " << x << "," << y;
+            const auto length = static_cast<int>(std::strlen(passwordBatch[line].data()));
+            EXPECT_GE(x, 214) << "line " << line;
+            EXPECT_LT(x, 214 + 8 * length) << "line " << line;
+            ++blackInLine[static_cast<std::size_t>(line)];
+        }
+    }
     for (int line = 0; line < 8; ++line) {
-        const auto top = static_cast<int16_t>(66 + 15 * line);
-        int dark = 0;
-        for (int16_t y = top; y < top + 15; ++y) {
-            for (int16_t x = 214; x < 240; ++x) {
-                dark += shell_testing::shownPixel(mainWindow, x, y) == RGB(0, 0, 0) ? 1 : 0;
+        EXPECT_GT(blackInLine[static_cast<std::size_t>(line)], 0) << "line " << line;
+    }
+}
+
+TEST_F(MainWindowTest, TheWholeMainPictureIsShownUnderTheMenuBar) {
+    // Outside the panel the client area is "MAIN" pixel for pixel, from (0, 0) to (457, 249).
+    const shell_testing::ShownImage shown = shell_testing::shownImage(mainWindow);
+    const HDC screen = GetDC(mainWindow);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ old = SelectObject(memory, mainBitmap);
+    int differing = 0;
+    for (int y = 0; y < 250; ++y) {
+        for (int x = 0; x < 458; ++x) {
+            const bool inPanel = x >= 184 && x <= 446 && y >= 47 && y <= 202;
+            if (!inPanel && GetPixel(memory, static_cast<int16_t>(x), static_cast<int16_t>(y)) !=
+                                shown.at(x, y)) {
+                ++differing;
             }
         }
-        EXPECT_GT(dark, 0) << "line " << line;
-        EXPECT_EQ(shell_testing::shownPixel(mainWindow, 200, top + 7), RGB(192, 192, 192));
     }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(mainWindow, screen);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MainWindowTest, TheSafeDrawsAFreshBatch) {

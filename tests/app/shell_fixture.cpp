@@ -107,11 +107,27 @@ void closeButton(HWND window) {
     QApplication::sendEvent(outer, &e);
 }
 
-COLORREF shownPixel(HWND window, int x, int y) {
-    const QImage shown = platform::qt::clientWidgetOf(window)->grab().toImage();
-    const QRgb p = shown.pixel(x, y);
+namespace {
+COLORREF colourOf(QRgb p) {
     return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)),
                static_cast<BYTE>(qBlue(p)));
+}
+} // namespace
+
+COLORREF shownPixel(HWND window, int x, int y) {
+    return colourOf(platform::qt::clientWidgetOf(window)->grab().toImage().pixel(x, y));
+}
+
+ShownImage shownImage(HWND window) {
+    const QImage shown = platform::qt::clientWidgetOf(window)->grab().toImage();
+    ShownImage image{shown.width(), shown.height(), {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            image.pixels.push_back(colourOf(shown.pixel(x, y)));
+        }
+    }
+    return image;
 }
 
 void MainWindowTest::SetUpTestSuite() {

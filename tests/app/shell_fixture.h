@@ -29,6 +29,13 @@ void dialogEscape(HWND dialog, int16_t controlId);
 void dialogEnter(HWND dialog, int16_t controlId);
 // A pixel of what the toolkit shows of the window's client area (0x00BBGGRR).
 COLORREF shownPixel(HWND window, int x, int y);
+// What the toolkit shows of the window's client area, grabbed once.
+struct ShownImage {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels; // row by row, 0x00BBGGRR
+    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+ShownImage shownImage(HWND window);
 
 // Records the names of the dialogs that open and ends each at once through its Cancel button,
 // or its button 1 where it has none.

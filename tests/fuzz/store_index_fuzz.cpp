@@ -4,13 +4,10 @@
 // most the one first byte of an entry that is there.
 //
 // Input: one byte choosing the entry to mark, then the bytes of PWINDEX.INS.
-#include "app/state/shell_state.h"
 #include "platform/dialog.h"
-#include "platform/message_box.h"
-#include "platform/path.h"
 #include "platform/window.h"
 #include "profiles/profile_store.h"
-#include "recvault/import/recvault_import.h"
+#include "tests/fuzz/store_fuzz_directory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,16 +20,12 @@
 
 namespace {
 
+using store_fuzz::check;
+
 std::string workDirectory;
 HWND dialog = 0;
 int linesListed = 0;
 std::vector<std::string> listedNames;
-
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 std::string indexPath() {
     return workDirectory + "/PWINDEX.INS";
@@ -53,15 +46,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void setUp() {
-    char pattern[] = "/tmp/store-index-fuzz-XXXXXX";
-    check(::mkdtemp(pattern) != nullptr);
-    workDirectory = pattern;
-    check(rv::bindRecvault());
-    platform::setMessageBoxHandler(
-        [](const platform::MessageBoxRequest&) { return static_cast<int16_t>(IDOK); });
-    const std::string dos = platform::dosPath(workDirectory);
-    std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
-    rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), "fuzz");
+    workDirectory = store_fuzz::makeProgramDirectory("/tmp/store-index-fuzz-XXXXXX");
     WNDCLASS parent{};
     parent.lpfnWndProc = DefWindowProc;
     parent.lpszClassName = "FUZZDIALOG";

@@ -1,12 +1,9 @@
 // Arbitrary bytes as TARVELIN.INI: the counter loaded is a file number from 0 to 999999, the
 // next name handed out is of the profile-file form and names no existing file, and the counter
 // stored reads back as its six digits.
-#include "app/state/shell_state.h"
-#include "platform/message_box.h"
-#include "platform/path.h"
 #include "platform/profile_string.h"
 #include "profiles/profile_store.h"
-#include "recvault/import/recvault_import.h"
+#include "tests/fuzz/store_fuzz_directory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,25 +14,14 @@
 
 namespace {
 
+using store_fuzz::check;
+
 std::string workDirectory;
 
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
 void setUp() {
-    char pattern[] = "/tmp/store-ini-fuzz-XXXXXX";
-    check(::mkdtemp(pattern) != nullptr);
-    workDirectory = pattern;
-    check(rv::bindRecvault());
-    platform::setMessageBoxHandler(
-        [](const platform::MessageBoxRequest&) { return static_cast<int16_t>(IDOK); });
+    workDirectory = store_fuzz::makeProgramDirectory("/tmp/store-ini-fuzz-XXXXXX");
     const std::string dos = platform::dosPath(workDirectory);
-    std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
     std::strncpy(iniPath.data(), (dos + "\\TARVELIN.INI").c_str(), iniPath.size() - 1);
-    rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), "fuzz");
     std::atexit([] {
         std::remove((workDirectory + "/TARVELIN.INI").c_str());
         std::remove((workDirectory + "/PWINDEX.INS").c_str());

@@ -1,15 +1,12 @@
 // Arbitrary bytes as a profile file, read as Open reads it: either the profile is taken whole
 // and passes every check a saved profile passes, or it is refused with one message and the
 // profile in memory stays exactly as it was.
-#include "app/state/shell_state.h"
 #include "generator/password_batch.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"
 #include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/path.h"
 #include "profiles/profile_store.h"
-#include "recvault/import/recvault_import.h"
+#include "tests/fuzz/store_fuzz_directory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,14 +17,10 @@
 
 namespace {
 
-std::string workDirectory;
-int boxesShown = 0;
+using store_fuzz::boxesShown;
+using store_fuzz::check;
 
-void check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+std::string workDirectory;
 
 std::string encoded(const PasswordProfile& profile) {
     const ProfileFileBytes bytes = encodeProfileFile(profile);
@@ -39,18 +32,7 @@ template <std::size_t N> bool terminated(const std::array<char, N>& field) {
 }
 
 void setUp() {
-    char pattern[] = "/tmp/store-profile-fuzz-XXXXXX";
-    check(::mkdtemp(pattern) != nullptr);
-    workDirectory = pattern;
-    check(rv::bindRecvault());
-    platform::setMessageBoxHandler([](const platform::MessageBoxRequest&) {
-        ++boxesShown;
-        return static_cast<int16_t>(IDOK);
-    });
-    const std::string dos = platform::dosPath(workDirectory);
-    std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
-    rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), "fuzz");
-    check(rv::CHANGEDIR(programDirectory.data()) == 0);
+    workDirectory = store_fuzz::makeProgramDirectory("/tmp/store-profile-fuzz-XXXXXX");
     // Reseeding waits for the clock to move; a stepping clock never keeps it waiting.
     platform::setTickSource(platform::steppingClock(1));
     std::atexit([] {

@@ -37,6 +37,7 @@ TEST_F(SaveTest, FirstSaveAsInAFreshDirectory) {
     EXPECT_EQ(dir().read("PW000001.QRL").substr(0, 11), std::string("0700110031\0", 11));
     EXPECT_EQ(dir().read("PWINDEX.INS"), indexEntry("Mine", "PW000001.QRL"));
     EXPECT_EQ(storedCounter(), "000001");
+    EXPECT_EQ(dir().read("TARVELIN.INI"), "[TARVELIN]\r\nUnique=000001\r\n");
     EXPECT_EQ(documentState.isNew, 0);
     EXPECT_EQ(documentState.isDirty, 0);
     EXPECT_EQ(documentState.indexRecord, 0);

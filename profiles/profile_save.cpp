@@ -12,13 +12,18 @@ namespace {
 // Appends the entry at the next record boundary of the index, so that a piece left by an
 // earlier failed write cannot shift it. The entry goes in marked deleted and its first byte
 // follows alone: a write that fails part way leaves a deleted entry or a piece too short to
-// list, never a live entry without its whole file name. Returns the entry's number, or -1.
-int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
+// list, never a live entry without its whole file name.
+struct Appended {
+    int32_t number = -1;  // the entry's number, or -1 when the append did not get through
+    bool written = false; // whether the entry went in (it may then be live, even at -1)
+};
+Appended appendIndexEntry(const std::string& name, const std::string& fileName) {
+    Appended appended;
     const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
     if (handle < 0) {
-        return -1;
+        return appended;
     }
-    int32_t number = -1;
+    int32_t& number = appended.number;
     const int32_t length = rv::POSITIONINDEXFILE(handle, 0, 2);
     if (length >= 0) {
         const auto pad =
@@ -39,6 +44,7 @@ int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
         const bool written = (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
                              wrote(marked, indexRecordSize) &&
                              rv::POSITIONINDEXFILE(handle, start, 0) == start && wrote(record, 1);
+        appended.written = written;
         if (written) {
             number = start / indexRecordSize;
         } else if (shortWrite) {
@@ -46,9 +52,9 @@ int32_t appendIndexEntry(const std::string& name, const std::string& fileName) {
         }
     }
     if (rv::CLOSEINDEXFILE(handle) < 0) {
-        number = -1;
+        number = -1; // the close may have lost the entry: not shown as a save
     }
-    return number;
+    return appended;
 }
 } // namespace
 
@@ -66,11 +72,16 @@ int16_t saveProfileAs(const char* name) {
     if (rv::CREATEFILE(fileName.c_str()) < 0) {
         return 0;
     }
-    const int32_t number =
-        writeProfileFile(fileName.c_str()) == 1 ? appendIndexEntry(entryName, fileName) : -1;
+    const Appended appended = writeProfileFile(fileName.c_str()) == 1
+                                  ? appendIndexEntry(entryName, fileName)
+                                  : Appended{};
+    const int32_t number = appended.number;
     if (number < 0) {
-        // No entry names the file: remove it rather than leave an orphan behind.
-        rv::DELETEFILE(fileName.c_str());
+        // No entry names the file: remove it rather than leave an orphan behind. An entry that
+        // went in before a failed close may be live, and must not name a missing file.
+        if (!appended.written) {
+            rv::DELETEFILE(fileName.c_str());
+        }
         return 0;
     }
     setTitleNamed(entryName.c_str());

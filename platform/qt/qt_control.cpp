@@ -5,6 +5,7 @@
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
 #include "platform/text.h"
+#include "platform/ui/dialog_state.h"
 #include "platform/ui/input.h"
 
 #include <QCheckBox>
@@ -37,27 +38,49 @@ bool isShape(ControlKind k) {
            k == ControlKind::TextCentre || k == ControlKind::TextLeftNoWrap;
 }
 
-// Enter and Esc go to the dialog as keys, whichever control has the focus.
+// Enter and Esc go to the dialog's key handling whichever control has the focus, as keys of
+// that control, so that a push button with the focus takes Enter. Meanwhile that button shows
+// itself as the default button, and the dialog's default button gets its look back when the
+// focus moves on to a control that is not a push button.
 class DialogKeys : public QObject {
   public:
-    DialogKeys(HWND dialog, QObject* parent) : QObject(parent), dialog_(dialog) {}
+    DialogKeys(HWND control, HWND dialog, QObject* parent)
+        : QObject(parent), control_(control), dialog_(dialog) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            showAsDefault(qobject_cast<QPushButton*>(watched), event->type() == QEvent::FocusIn);
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() != QEvent::KeyPress) {
             return QObject::eventFilter(watched, event);
         }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui::keyInput(dialog_, VK_RETURN);
+            ui::keyInput(control_, VK_RETURN);
             return true;
         }
         if (key == Qt::Key_Escape) {
-            ui::keyInput(dialog_, VK_ESCAPE);
+            ui::keyInput(control_, VK_ESCAPE);
             return true;
         }
         return false;
     }
 
   private:
+    void showAsDefault(QPushButton* button, bool focused) const {
+        const ui::DialogState* d = ui::dialogState(dialog_);
+        if (!button || !d) {
+            return;
+        }
+        auto* dialogDefault =
+            qobject_cast<QPushButton*>(controlWidget(GetDlgItem(dialog_, d->defaultId)));
+        if (dialogDefault && dialogDefault != button) {
+            dialogDefault->setDefault(!focused);
+        }
+        button->setDefault(focused || button == dialogDefault);
+    }
+
+    HWND control_;
     HWND dialog_;
 };
 
@@ -75,7 +98,7 @@ class ControlWindow : public NativeWindow {
             widget_->setFocusPolicy(Qt::NoFocus);
             widget_->lower();
         }
-        widget_->installEventFilter(new DialogKeys(w.parent, widget_));
+        widget_->installEventFilter(new DialogKeys(w.handle, w.parent, widget_));
         widget_->setEnabled(w.enabled);
         widget_->setVisible(w.visible);
     }
@@ -135,7 +158,8 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     case ControlKind::Edit: {
         auto* e = new QLineEdit(parent);
         e->setFrame((w.style & WS_BORDER) != 0);
-        e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0));
+        e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0,
+                                      (w.style & ES_AUTOHSCROLL) != 0));
         QObject::connect(e, &QLineEdit::textEdited, [this, h](const QString& text) {
             if (!syncing_) {
                 ui::userEdited(h, toCp1252(text));
@@ -220,6 +244,8 @@ void ControlWindow::sync(const ui::Window& w) {
         const QString text = fromCp1252(w.text);
         if (e->text() != text) {
             e->setText(text);
+            // A text the program sets shows from its first character, the caret before it.
+            e->setCursorPosition(0);
         }
         break;
     }

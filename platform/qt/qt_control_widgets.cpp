@@ -2,6 +2,7 @@
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/text.h"
 #include <QPainter>
+#include <QStyle>
 
 namespace platform::qt {
 
@@ -17,17 +18,36 @@ void BlackShape::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-EditRules::EditRules(QLineEdit* edit, int32_t limit, bool uppercase)
-    : QValidator(edit), limit_(limit), uppercase_(uppercase) {
+EditRules::EditRules(QLineEdit* edit, int32_t limit, bool uppercase, bool scrolls)
+    : QValidator(edit), edit_(edit), limit_(limit), uppercase_(uppercase), scrolls_(scrolls) {
     // The line edit already holds the new text while it asks; the old one is kept here.
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+}
+
+bool EditRules::fitsWidth(const QString& text) const {
+    // The line edit's own inner margin is two pixels each side, inside its frame.
+    constexpr int innerMargin = 2;
+    const int frame = edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                      nullptr, edit_)
+                                        : 0;
+    const QMargins margins = edit_->textMargins();
+    const int room = edit_->contentsRect().width() - margins.left() - margins.right() -
+                     2 * (frame + innerMargin);
+    return edit_->fontMetrics().horizontalAdvance(text) <= room;
 }
 
 QValidator::State EditRules::validate(QString& input, int&) const {
     if (uppercase_) {
         input = upperText(input);
     }
-    return userTextAllowed(shown_, input, limit_) ? Acceptable : Invalid;
+    if (!userTextAllowed(shown_, input, limit_)) {
+        return Invalid;
+    }
+    // A text that grows past what the field shows is refused; a set text may still shrink.
+    if (!scrolls_ && input.size() > shown_.size() && !fitsWidth(input)) {
+        return Invalid;
+    }
+    return Acceptable;
 }
 
 bool userTextAllowed(const QString& before, const QString& after, int32_t limit) {

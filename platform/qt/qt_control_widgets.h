@@ -21,17 +21,22 @@ class BlackShape : public QWidget {
 };
 
 // What an edit control lets the user type: characters code page 1252 holds, no more than the
-// limit (a longer text set by the program may still be shortened), capitals for ES_UPPERCASE.
+// limit (a longer text set by the program may still be shortened), capitals for ES_UPPERCASE,
+// and, without ES_AUTOHSCROLL, no more than its width shows (the text never scrolls).
 class EditRules : public QValidator {
   public:
-    EditRules(QLineEdit* edit, int32_t limit, bool uppercase);
+    EditRules(QLineEdit* edit, int32_t limit, bool uppercase, bool scrolls);
     void setLimit(int32_t limit) { limit_ = limit; }
     State validate(QString& input, int& pos) const override;
 
   private:
+    bool fitsWidth(const QString& text) const;
+
+    QLineEdit* edit_;
     QString shown_; // the text before the edit being validated
     int32_t limit_;
     bool uppercase_;
+    bool scrolls_;
 };
 
 // Whether the user may enter this text in place of `before` (the rules of EditRules).

@@ -2,6 +2,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/ui/control_state.h"
+#include "platform/ui/dialog_state.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -76,7 +77,11 @@ LRESULT createState(HWND window, DWORD style, const std::string& className) {
     return 0;
 }
 
-LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// What a control class adds to the messages every control answers alike.
+using ClassMessage = LRESULT (*)(HWND, ControlState&, UINT, WPARAM, LPARAM);
+
+// The procedure of every control class: creation, the common messages, then the class's own.
+LRESULT controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ClassMessage own) {
     Window* w = findWindow(window);
     if (!w) {
         return 0;
@@ -88,14 +93,26 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (commonMessage(*w, message, wParam, lParam, &r)) {
         return r;
     }
-    ControlState* s = controlState(window);
-    if (s && message == BM_GETCHECK) {
-        return s->checked ? BST_CHECKED : BST_UNCHECKED;
+    if (message == WM_KEYDOWN) {
+        // Enter and Esc that reach a control untranslated are its dialog's keys still.
+        const MSG key{window, message, wParam, lParam, 0, POINT{0, 0}};
+        if (translateDialogKey(topLevelOf(window), key)) {
+            return 0;
+        }
     }
-    if (s && message == BM_SETCHECK) {
+    ControlState* s = controlState(window);
+    return s && own ? own(window, *s, message, wParam, lParam)
+                    : DefWindowProc(window, message, wParam, lParam);
+}
+
+LRESULT buttonMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == BM_GETCHECK) {
+        return s.checked ? BST_CHECKED : BST_UNCHECKED;
+    }
+    if (message == BM_SETCHECK) {
         const bool next = wParam != BST_UNCHECKED;
-        if (next != s->checked) {
-            s->checked = next;
+        if (next != s.checked) {
+            s.checked = next;
             notifyControlChanged(window);
         }
         return 0;
@@ -103,32 +120,17 @@ LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = findWindow(window);
-    if (!w) {
-        return 0;
-    }
-    if (message == WM_CREATE) {
-        return createState(window, w->style, w->className);
-    }
-    LRESULT r = 0;
-    if (commonMessage(*w, message, wParam, lParam, &r)) {
-        return r;
-    }
-    ControlState* s = controlState(window);
-    if (!s) {
-        return DefWindowProc(window, message, wParam, lParam);
-    }
+LRESULT editMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case EM_LIMITTEXT:
         // 0 lifts the limit to the largest text an edit control holds.
-        s->limit = wParam == 0 ? defaultEditLimit : static_cast<int32_t>(wParam);
+        s.limit = wParam == 0 ? defaultEditLimit : static_cast<int32_t>(wParam);
         notifyControlChanged(window);
         return 0;
     case EM_GETMODIFY:
-        return s->modified ? TRUE : FALSE;
+        return s.modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-        s->modified = wParam != 0;
+        s.modified = wParam != 0;
         return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);
@@ -210,36 +212,34 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
     }
 }
 
+LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProc(window, message, wParam, lParam, buttonMessage);
+}
+
+LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProc(window, message, wParam, lParam, editMessage);
+}
+
 LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = findWindow(window);
-    if (!w) {
-        return 0;
-    }
-    if (message == WM_CREATE) {
-        return createState(window, w->style, w->className);
-    }
-    LRESULT r = 0;
-    if (commonMessage(*w, message, wParam, lParam, &r)) {
-        return r;
-    }
-    ControlState* s = controlState(window);
-    return s ? listMessage(window, *s, message, wParam, lParam)
-             : DefWindowProc(window, message, wParam, lParam);
+    return controlProc(window, message, wParam, lParam, listMessage);
 }
 
 LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = findWindow(window);
-    if (!w) {
-        return 0;
+    return controlProc(window, message, wParam, lParam, nullptr);
+}
+
+// The window of a control and its state, both nullptr unless it is a control of that kind.
+struct Control {
+    Window* window = nullptr;
+    ControlState* state = nullptr;
+};
+Control controlOfKind(HWND control, ControlKind kind) {
+    Window* w = findWindow(control);
+    ControlState* s = controlState(control);
+    if (!w || !s || s->kind != kind) {
+        return {};
     }
-    if (message == WM_CREATE) {
-        return createState(window, w->style, w->className);
-    }
-    LRESULT r = 0;
-    if (commonMessage(*w, message, wParam, lParam, &r)) {
-        return r;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
+    return {w, s};
 }
 
 // Queues the notification a control sends its dialog.
@@ -292,23 +292,21 @@ ControlKind controlKind(std::string_view className, DWORD style) {
 }
 
 void registerControlClasses() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    const std::pair<const char*, WNDPROC> classes[] = {
-        {"BUTTON", buttonProc},
-        {"EDIT", editProc},
-        {"STATIC", staticProc},
-        {"LISTBOX", listBoxProc},
-    };
-    for (const auto& [name, proc] : classes) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = proc;
-        wc.lpszClassName = name;
-        RegisterClass(&wc);
-    }
+    [[maybe_unused]] static const bool registered = [] {
+        const std::pair<const char*, WNDPROC> classes[] = {
+            {"BUTTON", buttonProc},
+            {"EDIT", editProc},
+            {"STATIC", staticProc},
+            {"LISTBOX", listBoxProc},
+        };
+        for (const auto& [name, proc] : classes) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = proc;
+            wc.lpszClassName = name;
+            RegisterClass(&wc);
+        }
+        return true;
+    }();
 }
 
 ControlState* controlState(HWND control) {
@@ -348,9 +346,8 @@ void userClicked(HWND control) {
 }
 
 void userEdited(HWND control, std::string_view text) {
-    Window* w = findWindow(control);
-    ControlState* s = controlState(control);
-    if (!w || !s || s->kind != ControlKind::Edit) {
+    const auto [w, s] = controlOfKind(control, ControlKind::Edit);
+    if (!w) {
         return;
     }
     std::string next(text);
@@ -367,9 +364,8 @@ void userEdited(HWND control, std::string_view text) {
 }
 
 void userSelectionChanged(HWND control, const std::vector<int32_t>& lines, int32_t currentLine) {
-    Window* w = findWindow(control);
-    ControlState* s = controlState(control);
-    if (!w || !s || s->kind != ControlKind::ListBox) {
+    const auto [w, s] = controlOfKind(control, ControlKind::ListBox);
+    if (!w) {
         return;
     }
     std::fill(s->selected.begin(), s->selected.end(), false);
@@ -389,10 +385,8 @@ void userSelectionChanged(HWND control, const std::vector<int32_t>& lines, int32
 }
 
 void userDoubleClicked(HWND control, int32_t line) {
-    Window* w = findWindow(control);
-    ControlState* s = controlState(control);
-    if (!w || !s || s->kind != ControlKind::ListBox || line < 0 ||
-        line >= static_cast<int32_t>(s->items.size())) {
+    const auto [w, s] = controlOfKind(control, ControlKind::ListBox);
+    if (!w || line < 0 || line >= static_cast<int32_t>(s->items.size())) {
         return;
     }
     if (w->style & LBS_NOTIFY) {

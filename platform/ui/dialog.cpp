@@ -53,16 +53,14 @@ LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void registerDialogClass() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = dialogWindowProc;
-    wc.lpszClassName = dialogClassName;
-    RegisterClass(&wc);
-    registerControlClasses();
+    [[maybe_unused]] static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = dialogWindowProc;
+        wc.lpszClassName = dialogClassName;
+        RegisterClass(&wc);
+        registerControlClasses();
+        return true;
+    }();
 }
 
 int16_t toPixels(int16_t units, int16_t base, int16_t per) {
@@ -146,6 +144,18 @@ void runLoop(HWND dialog) {
     }
 }
 
+// A push button with the focus takes Enter, as it then shows itself as the default button;
+// from any other control Enter pushes the dialog's default button.
+int16_t enterTarget(HWND focus, int16_t defaultId) {
+    const Window* w = findWindow(focus);
+    const ControlState* s = controlState(focus);
+    if (w && s && w->enabled &&
+        (s->kind == ControlKind::PushButton || s->kind == ControlKind::DefaultPushButton)) {
+        return w->id;
+    }
+    return defaultId;
+}
+
 } // namespace
 
 namespace platform::ui {
@@ -165,7 +175,7 @@ bool translateDialogKey(HWND dialog, const MSG& msg) {
     }
     int16_t id = 0;
     if (msg.wParam == VK_RETURN) {
-        id = d->defaultId;
+        id = enterTarget(msg.hwnd, d->defaultId);
     } else if (msg.wParam == VK_ESCAPE) {
         id = IDCANCEL;
     } else {

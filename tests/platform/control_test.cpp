@@ -108,6 +108,36 @@ TEST_F(ControlTest, UppercaseEditTurnsTypedLettersToCapitals) {
     });
 }
 
+TEST_F(ControlTest, OnlyAScrollingEditTakesMoreThanItsWidthShows) {
+    run([](HWND d) {
+        const std::string wide(80, 'W');
+        for (const int16_t id : {101, 102}) {
+            gui::type(gui::widget(d, id), wide);
+        }
+        EXPECT_EQ(gui::text(d, 101), wide);
+        // 102 has no ES_AUTOHSCROLL: typing stops where the field is full.
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 102));
+        const std::string taken = gui::text(d, 102);
+        EXPECT_GT(taken.size(), 5u);
+        EXPECT_LT(taken.size(), wide.size());
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->width());
+        // A text set by the program is not cut, and it can still shrink.
+        send(d, 102, WM_SETTEXT, 0, textParam(wide.c_str()));
+        e->end(false);
+        gui::key(e, Qt::Key_Backspace);
+        EXPECT_EQ(gui::text(d, 102), wide.substr(1));
+    });
+}
+
+TEST_F(ControlTest, ASetTextShowsFromItsFirstCharacter) {
+    run([](HWND d) {
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));
+        gui::type(e, "typed");
+        send(d, 101, WM_SETTEXT, 0, textParam(std::string(200, 'x').c_str()));
+        EXPECT_EQ(e->cursorPosition(), 0);
+    });
+}
+
 TEST_F(ControlTest, ListKeepsInsertionOrderAndReportsItsSelection) {
     run([this](HWND d) {
         send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam("zeta"));

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "tests/e2e/gui_driver.h"
 
+#include <QFocusEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <vector>
@@ -116,19 +117,47 @@ TEST_F(DialogTest, ClicksArriveAsCommandsWithTheControlInTheLowWord) {
     });
 }
 
-TEST_F(DialogTest, EnterSendsTheDefaultButtonAndEscSendsTwo) {
+TEST_F(DialogTest, EnterPushesTheFocusedButtonElseTheDefaultAndEscSendsTwo) {
     struct Case {
+        int16_t focus; // the control that has the key
         int qtKey;
-        int16_t result;
+        WPARAM command;
     };
-    for (const Case c :
-         {Case{Qt::Key_Return, 41}, Case{Qt::Key_Enter, 41}, Case{Qt::Key_Escape, 42}}) {
-        const int16_t result = run("DTEST", [&](HWND dialog) {
-            gui::key(gui::widget(dialog, 101), c.qtKey);
+    const Case cases[] = {
+        {101, Qt::Key_Return, IDOK},          {101, Qt::Key_Enter, IDOK},
+        {101, Qt::Key_Escape, IDCANCEL},      {7, Qt::Key_Return, 7},
+        {IDCANCEL, Qt::Key_Return, IDCANCEL}, {IDOK, Qt::Key_Return, IDOK},
+        {7, Qt::Key_Escape, IDCANCEL},
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.focus) + " " + std::to_string(c.qtKey));
+        events.clear();
+        run("DTEST", [&](HWND dialog) {
+            gui::key(gui::widget(dialog, c.focus), c.qtKey);
             gui::settle();
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[1].wParam, c.command);
+            if (IsWindow(dialog) && c.command != IDOK && c.command != IDCANCEL) {
+                gui::click(dialog, IDCANCEL);
+            }
         });
-        EXPECT_EQ(result, c.result) << c.qtKey;
     }
+}
+
+TEST_F(DialogTest, AFocusedPushButtonShowsAsTheDefaultMeanwhile) {
+    run("DTEST", [&](HWND dialog) {
+        auto* ok = static_cast<QPushButton*>(gui::widget(dialog, IDOK));
+        auto* other = static_cast<QPushButton*>(gui::widget(dialog, 7));
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(other, &in);
+        EXPECT_TRUE(other->isDefault());
+        EXPECT_FALSE(ok->isDefault());
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(other, &out);
+        EXPECT_FALSE(other->isDefault());
+        EXPECT_TRUE(ok->isDefault());
+        gui::click(dialog, IDOK);
+    });
 }
 
 TEST_F(DialogTest, CloseFromTheSystemMenuIsCommandTwoOnlyWithASystemMenu) {

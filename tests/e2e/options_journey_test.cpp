@@ -7,7 +7,10 @@
 #include "profiles/profile_store.h"
 #include "tests/e2e/journey_fixture.h"
 
+#include <QLineEdit>
 #include <QWidget>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -59,7 +62,24 @@ TEST_F(OptionsJourney, ChangesAreDetectedByModifyFlagsBoxesAndGroups) {
         {"other way of creating", [](HWND d) { gui::click(d, 115); }, true},
         {"unique classes box", [](HWND d) { gui::click(d, 112); }, true},
     };
-    for (const ChangeCase& c : cases) {
+    std::vector<ChangeCase> all(std::begin(cases), std::end(cases));
+    // Every edit control's modify flag counts, even for a text typed back to what it was.
+    for (const int16_t id : {101, 103, 104, 105, 106, 107, 108}) {
+        all.push_back({"typed back in an edit",
+                       [id](HWND d) {
+                           // The last character taken away and typed again.
+                           auto* e = static_cast<QLineEdit*>(gui::widget(d, id));
+                           const std::string last =
+                               gui::text(d, id).substr(gui::text(d, id).size() - 1);
+                           e->setFocus();
+                           e->end(false);
+                           gui::key(e, Qt::Key_Backspace);
+                           gui::type(e, last);
+                           EXPECT_NE(SendDlgItemMessage(d, id, EM_GETMODIFY, 0, 0), 0) << id;
+                       },
+                       true});
+    }
+    for (const ChangeCase& c : all) {
         SCOPED_TRACE(c.name);
         // Back to the clean, saved state before each case.
         command(IDM_SAVE);
@@ -179,6 +199,9 @@ TEST_F(OptionsJourney, TypingObeysLimitsCapitalsAndTheCodePage) {
         gui::clear(gui::widget(d, 101));
         gui::type(gui::widget(d, 101), "123");
         EXPECT_EQ(gui::text(d, 101), "12");
+        gui::clear(gui::widget(d, 103));
+        gui::type(gui::widget(d, 103), std::string(160, 'A'));
+        EXPECT_EQ(gui::text(d, 103), std::string(150, 'A'));
         gui::clear(gui::widget(d, 104));
         gui::type(gui::widget(d, 104), "cvdo\xc3\xa9");
         EXPECT_EQ(gui::text(d, 104), "CVDO\xc3\x89");

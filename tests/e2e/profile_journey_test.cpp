@@ -171,6 +171,8 @@ TEST_F(ProfileJourney, DeleteAsksForEachSelectedNameAndCompactsOnce) {
     EXPECT_EQ(caption(), newCaption);
     EXPECT_EQ(documentState.isNew, 1);
     EXPECT_EQ(documentState.isDirty, 1);
+    EXPECT_EQ(documentState.indexRecord, 0);
+    EXPECT_STREQ(documentState.profileName.data(), "D");
 }
 
 TEST_F(ProfileJourney, DeleteWithEveryAnswerCancelChangesNothing) {
@@ -187,6 +189,8 @@ TEST_F(ProfileJourney, DeleteWithEveryAnswerCancelChangesNothing) {
     EXPECT_EQ(file("PWINDEX.INS"), index);
     EXPECT_EQ(caption(), "Quorrel - B");
     EXPECT_EQ(documentState.isNew, 0);
+    EXPECT_EQ(documentState.isDirty, 0);
+    EXPECT_EQ(documentState.indexRecord, 1);
 }
 
 struct ExitCase {

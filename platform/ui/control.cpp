@@ -242,6 +242,36 @@ Control controlOfKind(HWND control, ControlKind kind) {
     return {w, s};
 }
 
+// The kinds the low bits of a button's and a static's style name; any other value is a plain
+// push button or left-aligned text.
+struct StyleKind {
+    DWORD style;
+    ControlKind kind;
+};
+constexpr StyleKind buttonKinds[] = {
+    {BS_DEFPUSHBUTTON, ControlKind::DefaultPushButton},
+    {BS_AUTOCHECKBOX, ControlKind::CheckBox},
+    {BS_AUTORADIOBUTTON, ControlKind::RadioButton},
+    {BS_GROUPBOX, ControlKind::GroupBox},
+};
+constexpr StyleKind staticKinds[] = {
+    {SS_CENTER, ControlKind::TextCentre},
+    {SS_ICON, ControlKind::Icon},
+    {SS_BLACKRECT, ControlKind::BlackRect},
+    {SS_BLACKFRAME, ControlKind::BlackFrame},
+    {SS_LEFTNOWORDWRAP, ControlKind::TextLeftNoWrap},
+};
+
+template <std::size_t N>
+ControlKind kindOfStyle(const StyleKind (&table)[N], DWORD lowBits, ControlKind otherwise) {
+    for (const StyleKind& entry : table) {
+        if (entry.style == lowBits) {
+            return entry.kind;
+        }
+    }
+    return otherwise;
+}
+
 // Queues the notification a control sends its dialog.
 void notifyParent(const Window& w, WORD code) {
     PostMessage(w.parent, WM_COMMAND, static_cast<WPARAM>(w.id), MAKELPARAM(w.handle, code));
@@ -254,20 +284,8 @@ ControlKind controlKind(std::string_view className, DWORD style) {
         return className.size() == std::strlen(name) &&
                strncasecmp(className.data(), name, className.size()) == 0;
     };
-    const DWORD low = style & 0xF;
     if (is("BUTTON")) {
-        switch (low) {
-        case BS_DEFPUSHBUTTON:
-            return ControlKind::DefaultPushButton;
-        case BS_AUTOCHECKBOX:
-            return ControlKind::CheckBox;
-        case BS_AUTORADIOBUTTON:
-            return ControlKind::RadioButton;
-        case BS_GROUPBOX:
-            return ControlKind::GroupBox;
-        default:
-            return ControlKind::PushButton;
-        }
+        return kindOfStyle(buttonKinds, style & 0xF, ControlKind::PushButton);
     }
     if (is("EDIT")) {
         return ControlKind::Edit;
@@ -275,20 +293,7 @@ ControlKind controlKind(std::string_view className, DWORD style) {
     if (is("LISTBOX")) {
         return ControlKind::ListBox;
     }
-    switch (style & 0x1F) {
-    case SS_CENTER:
-        return ControlKind::TextCentre;
-    case SS_ICON:
-        return ControlKind::Icon;
-    case SS_BLACKRECT:
-        return ControlKind::BlackRect;
-    case SS_BLACKFRAME:
-        return ControlKind::BlackFrame;
-    case SS_LEFTNOWORDWRAP:
-        return ControlKind::TextLeftNoWrap;
-    default:
-        return ControlKind::TextLeft;
-    }
+    return kindOfStyle(staticKinds, style & 0x1F, ControlKind::TextLeft);
 }
 
 void registerControlClasses() {

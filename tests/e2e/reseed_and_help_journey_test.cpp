@@ -43,6 +43,7 @@ TEST_F(ReseedJourney, OptionalReseedAsksBeforeEachPasswordAndPaintsItsLine) {
                 RECT r{};
                 GetWindowRect(d, &r);
                 EXPECT_EQ(r.top, 0);
+                EXPECT_EQ(r.left, (screenWidth - (r.right - r.left)) / 2);
                 EXPECT_TRUE(platform::isTopmost(d));
             }
             std::vector<bool> lines;

@@ -359,12 +359,13 @@ void userEdited(HWND control, std::string_view text) {
     if (s->uppercase) {
         std::transform(next.begin(), next.end(), next.begin(), upperCp1252);
     }
-    if (next == w->text) {
-        return;
-    }
-    w->text = std::move(next);
+    // Any edit of the user counts, also one that gives the same text (a selection typed over
+    // with what it held).
     s->modified = true;
-    notifyControlChanged(control);
+    if (next != w->text) {
+        w->text = std::move(next);
+        notifyControlChanged(control);
+    }
     notifyParent(*w, EN_CHANGE);
 }
 

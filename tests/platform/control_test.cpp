@@ -129,6 +129,17 @@ TEST_F(ControlTest, OnlyAScrollingEditTakesMoreThanItsWidthShows) {
     });
 }
 
+TEST_F(ControlTest, TypingOverASelectionWithTheSameTextIsAnEdit) {
+    run([](HWND d) {
+        send(d, 101, WM_SETTEXT, 0, textParam("7"));
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));
+        e->selectAll();
+        gui::type(e, "7");
+        EXPECT_EQ(gui::text(d, 101), "7");
+        EXPECT_NE(send(d, 101, EM_GETMODIFY), 0);
+    });
+}
+
 TEST_F(ControlTest, ASetTextShowsFromItsFirstCharacter) {
     run([](HWND d) {
         auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));

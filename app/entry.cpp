@@ -57,11 +57,12 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
     }
     // RECVAULT's exports are bound by ordinal before the window that sets the library up exists.
     rv::bindRecvault();
+    // Before the window exists, so that even a toolkit that shows it at once is heard.
+    reportFirstPresentation();
     if (registerMainClass(instance) == 0 || initInstance(instance, showCommand) == 0) {
         rv::unbindRecvault();
         return 0;
     }
-    reportFirstPresentation();
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) != 0) {
         handleProgramMessage(&msg);

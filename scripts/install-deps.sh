@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-terminus-otb fonts-dejavu-core fontconfig
+  fonts-dejavu-core fontconfig
   xvfb xauth xdg-utils
 )
 missing=()

@@ -299,6 +299,20 @@ void detachFromOwner(HWND dialog) {
     }
 }
 
+// A dialog without a caption has a modal frame but no frame of the window manager around it;
+// the frame is drawn over the outermost pixels of its client area.
+void showModalFrame(HWND dialog) {
+    const ui::Window* w = ui::findWindow(dialog);
+    QWidget* frame = widgetOf(dialog);
+    if (!w || !frame || !(w->style & DS_MODALFRAME) || (w->style & WS_CAPTION) == WS_CAPTION) {
+        return;
+    }
+    auto* border = new ModalFrameBorder(frame);
+    border->setGeometry(0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    border->raise();
+    border->show();
+}
+
 ControlWindow* controlWindowOf(HWND control) {
     return dynamic_cast<ControlWindow*>(nativeOf(control));
 }
@@ -308,6 +322,7 @@ class ControlsView : public ui::ControlView {
   public:
     void dialogCreated(HWND dialog) override {
         detachFromOwner(dialog);
+        showModalFrame(dialog);
         for (HWND child : ui::childrenOf(dialog)) {
             controlChanged(child);
         }

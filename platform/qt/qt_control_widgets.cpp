@@ -18,6 +18,19 @@ void BlackShape::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+ModalFrameBorder::ModalFrameBorder(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ModalFrameBorder::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
 EditRules::EditRules(QLineEdit* edit, int32_t limit, bool uppercase, bool scrolls)
     : QValidator(edit), edit_(edit), limit_(limit), uppercase_(uppercase), scrolls_(scrolls) {
     // The line edit already holds the new text while it asks; the old one is kept here.

@@ -20,6 +20,16 @@ class BlackShape : public QWidget {
     bool filled_;
 };
 
+// The modal frame of a dialog without a caption, drawn along the edges of its client area
+// (where no control lies): a black line outside, a dark grey one inside. It takes no clicks.
+class ModalFrameBorder : public QWidget {
+  public:
+    explicit ModalFrameBorder(QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // What an edit control lets the user type: characters code page 1252 holds, no more than the
 // limit (a longer text set by the program may still be shortened), capitals for ES_UPPERCASE,
 // and, without ES_AUTOHSCROLL, no more than its width shows (the text never scrolls).

@@ -2,6 +2,7 @@
 // keys and close, the mapping of dialog units.
 #include "platform/dialog.h"
 #include "platform/message.h"
+#include "platform/qt/native_window.h"
 #include "platform/resource.h"
 #include "platform/test_hook.h"
 #include "platform/ui/input.h"
@@ -9,6 +10,7 @@
 #include "tests/e2e/gui_driver.h"
 
 #include <QFocusEvent>
+#include <QImage>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <vector>
@@ -194,6 +196,23 @@ TEST_F(DialogTest, SizeComesFromTheBaseUnitsAndAbsoluteAlignmentUsesTheScreen) {
         EXPECT_EQ(client.bottom, r.bottom - r.top);
         gui::click(dialog, IDOK);
     });
+}
+
+TEST_F(DialogTest, ADialogWithoutCaptionShowsItsModalFrame) {
+    struct Case {
+        const char* name;
+        bool framed;
+    };
+    for (const Case c : {Case{"DBARE", true}, Case{"DTEST", false}}) {
+        SCOPED_TRACE(c.name);
+        run(c.name, [&](HWND dialog) {
+            const QImage image = platform::qt::widgetOf(dialog)->grab().toImage();
+            const int middle = image.height() / 2;
+            EXPECT_EQ(image.pixelColor(0, middle) == QColor(Qt::black), c.framed);
+            EXPECT_EQ(image.pixelColor(1, middle) == QColor(128, 128, 128), c.framed);
+            gui::click(dialog, IDOK);
+        });
+    }
 }
 
 TEST_F(DialogTest, UnknownTemplateGivesMinusOneAndLeavesTheOwnerEnabled) {

@@ -206,24 +206,49 @@ void expectRows(const DialogTemplate& d, std::initializer_list<Row> rows) {
     }
 }
 
-TEST(ConfigDialog, RepresentativeControlsHaveTheirClassStyleAndRectangle) {
+TEST(ConfigDialog, EveryControlHasItsClassStyleAndRectangle) {
     const DWORD edit = WS_BORDER | WS_TABSTOP;
+    const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
+    const DWORD radio = BS_AUTORADIOBUTTON | WS_GROUP;
     expectRows(resources::configDialog(),
                {
                    {0, 101, "EDIT", edit, 136, 8, 24, 12},
-                   {1, 102, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 136, 28, 84, 10},
-                   {3, 114, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 16, 68, 120, 10},
+                   {1, 102, "BUTTON", check, 136, 28, 84, 10},
+                   {2, 109, "BUTTON", check, 136, 44, 72, 10},
+                   {3, 114, "BUTTON", radio, 16, 68, 120, 10},
+                   {4, 115, "BUTTON", radio, 16, 80, 116, 10},
+                   {5, 116, "BUTTON", radio, 16, 92, 116, 10},
+                   {6, 117, "BUTTON", radio, 192, 68, 84, 10},
+                   {7, 118, "BUTTON", radio, 192, 80, 80, 10},
                    {8, 103, "EDIT", edit | ES_AUTOHSCROLL, 140, 112, 168, 12},
                    {9, 104, "EDIT", edit | ES_AUTOHSCROLL | ES_UPPERCASE, 84, 136, 92, 12},
+                   {10, 110, "BUTTON", check, 16, 168, 148, 10},
+                   {11, 105, "EDIT", edit | ES_AUTOHSCROLL, 236, 164, 68, 12},
+                   {12, 111, "BUTTON", check, 16, 180, 148, 10},
+                   {13, 106, "EDIT", edit | ES_AUTOHSCROLL, 236, 176, 68, 12},
+                   {14, 112, "BUTTON", check, 16, 192, 140, 10},
+                   {15, 107, "EDIT", edit | ES_AUTOHSCROLL, 236, 188, 68, 12},
+                   {16, 113, "BUTTON", check, 16, 204, 144, 10},
                    {17, 108, "EDIT", edit | ES_AUTOHSCROLL, 236, 200, 68, 12},
                    {18, 1, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 248, 8, 60, 14},
                    {19, 2, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 248, 28, 60, 14},
                    {20, -1, "STATIC", SS_LEFT, 8, 12, 60, 9},
+                   {21, -1, "STATIC", SS_LEFT, 168, 12, 68, 10},
                    {22, -1, "BUTTON", BS_GROUPBOX | WS_GROUP, 8, 56, 168, 52},
+                   {23, -1, "STATIC", SS_LEFT, 8, 28, 128, 8},
+                   {24, -1, "STATIC", SS_LEFT, 8, 116, 132, 9},
+                   {25, -1, "STATIC", SS_LEFT, 8, 140, 56, 9},
+                   {26, -1, "STATIC", SS_LEFT, 184, 136, 128, 8},
+                   {27, -1, "STATIC", SS_LEFT, 188, 168, 44, 9},
+                   {28, -1, "STATIC", SS_LEFT, 188, 180, 44, 9},
+                   {29, -1, "STATIC", SS_LEFT, 188, 192, 44, 9},
+                   {30, -1, "STATIC", SS_LEFT, 188, 204, 44, 9},
                    {31, -1, "BUTTON", BS_GROUPBOX, 8, 156, 168, 60},
                    {32, -1, "STATIC", SS_BLACKFRAME, 184, 160, 124, 56},
                    {33, -1, "BUTTON", BS_GROUPBOX | WS_GROUP, 184, 56, 124, 52},
-                   {36, 119, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 192, 92, 80, 10},
+                   {34, -1, "STATIC", SS_LEFT, 8, 44, 124, 8},
+                   {35, -1, "STATIC", SS_LEFT, 184, 148, 116, 9},
+                   {36, 119, "BUTTON", radio, 192, 92, 80, 10},
                });
     // Every radio button starts its own group and is no tab stop; every edit and check box
     // is a tab stop.

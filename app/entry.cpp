@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/state/shell_state.h"
 #include "platform/message.h"
+#include "platform/message_box.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
@@ -56,7 +57,16 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
         return 0;
     }
     // RECVAULT's exports are bound by ordinal before the window that sets the library up exists.
-    rv::bindRecvault();
+    // Without the library no profile could be saved or opened, and every file operation would
+    // fail without a word, so the program does not start.
+    if (!rv::bindRecvault()) {
+        constexpr const char* message =
+            "The record-file library RECVAULT (librecvault.so) cannot be loaded. "
+            "Quorrel cannot start without it.";
+        std::fprintf(stderr, "tarvelin: %s\n", message);
+        MessageBox(0, message, "TARVELIN v.3.1", MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
     // Before the window exists, so that even a toolkit that shows it at once is heard.
     reportFirstPresentation();
     if (registerMainClass(instance) == 0 || initInstance(instance, showCommand) == 0) {

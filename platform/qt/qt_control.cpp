@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -154,7 +153,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         return b;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(parent);
+        return new GroupFrame(parent);
     case ControlKind::Edit: {
         auto* e = new QLineEdit(parent);
         e->setFrame((w.style & WS_BORDER) != 0);
@@ -234,7 +233,7 @@ void ControlWindow::sync(const ui::Window& w) {
         break;
     }
     case ControlKind::GroupBox:
-        static_cast<QGroupBox*>(widget_)->setTitle(controlText(w.text, true));
+        static_cast<GroupFrame*>(widget_)->setTitle(controlText(w.text, true));
         break;
     case ControlKind::Edit: {
         auto* e = static_cast<QLineEdit*>(widget_);

@@ -18,6 +18,29 @@ void BlackShape::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) {}
+
+void GroupFrame::setTitle(const QString& title) {
+    title_ = title;
+    update();
+}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+    // The title starts one average character in from the left edge.
+    const QFontMetrics metrics(font());
+    const int lineY = metrics.height() / 2;
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRect(0, lineY, width() - 1, height() - 1 - lineY));
+    if (title_.isEmpty()) {
+        return;
+    }
+    const QRect titleBox(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title_),
+                         metrics.height());
+    painter.fillRect(titleBox, Qt::white);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title_);
+}
+
 ModalFrameBorder::ModalFrameBorder(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

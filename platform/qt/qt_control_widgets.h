@@ -20,6 +20,20 @@ class BlackShape : public QWidget {
     bool filled_;
 };
 
+// A group box (BS_GROUPBOX): a black line round the rectangle, its top at half the text's
+// height, with the title written over the line near its left end.
+class GroupFrame : public QWidget {
+  public:
+    explicit GroupFrame(QWidget* parent);
+    void setTitle(const QString& title);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString title_;
+};
+
 // The modal frame of a dialog without a caption, drawn along the edges of its client area
 // (where no control lies): a black line outside, a dark grey one inside. It takes no clicks.
 class ModalFrameBorder : public QWidget {

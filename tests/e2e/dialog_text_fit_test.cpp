@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <gtest/gtest.h>
 
 namespace {

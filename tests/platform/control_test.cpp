@@ -7,6 +7,8 @@
 #include "tests/e2e/gui_driver.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -23,12 +25,13 @@ constexpr DialogItemTemplate items[] = {
     {106, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 110, 16, 60, 10, "One"},
     {107, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 110, 26, 60, 10, "Two"},
     {-1, "STATIC", SS_LEFT, 4, 100, 160, 20, "First\rsecond && third"},
+    {108, "BUTTON", BS_GROUPBOX, 4, 124, 100, 30, " Group "},
 };
 constexpr DialogTemplate controls{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                   0,
                                   0,
                                   180,
-                                  124,
+                                  160,
                                   "Controls",
                                   "System",
                                   8,
@@ -242,6 +245,20 @@ TEST_F(ControlTest, StaticTextBreaksAtCarriageReturnsAndShowsSingleAmpersands) {
                 EXPECT_EQ(label->text().toStdString(), "First\nsecond & third");
             }
         }
+    });
+}
+
+TEST_F(ControlTest, GroupBoxTitleInterruptsItsBlackLine) {
+    run([](HWND d) {
+        QWidget* group = gui::widget(d, 108);
+        const QImage image = group->grab().toImage();
+        const int lineY = QFontMetrics(group->font()).height() / 2;
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() - 1, lineY), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), QColor(Qt::black));
+        // The title's leading space leaves a gap in the top line.
+        EXPECT_NE(image.pixelColor(QFontMetrics(group->font()).averageCharWidth() + 1, lineY),
+                  QColor(Qt::black));
     });
 }
 

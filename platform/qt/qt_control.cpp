@@ -157,6 +157,11 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     case ControlKind::Edit: {
         auto* e = new QLineEdit(parent);
         e->setFrame((w.style & WS_BORDER) != 0);
+        if (w.style & WS_BORDER) {
+            // WS_BORDER is a thin black line round the field.
+            e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; "
+                                            "background: white; padding: 0px 1px; }"));
+        }
         e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0,
                                       (w.style & ES_AUTOHSCROLL) != 0));
         QObject::connect(e, &QLineEdit::textEdited, [this, h](const QString& text) {
@@ -171,6 +176,8 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         l->setSelectionMode((w.style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
         l->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+        l->setFrameShadow(QFrame::Plain); // a thin black line, as WS_BORDER draws it
+        l->setLineWidth(1);
         l->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                              : Qt::ScrollBarAlwaysOff);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -248,8 +248,13 @@ TEST_F(ControlTest, StaticTextBreaksAtCarriageReturnsAndShowsSingleAmpersands) {
     });
 }
 
-TEST_F(ControlTest, GroupBoxTitleInterruptsItsBlackLine) {
+TEST_F(ControlTest, BordersAreBlackLinesAndAGroupBoxTitleInterruptsItsTopLine) {
     run([](HWND d) {
+        for (const int16_t id : {101, 103, 104}) {
+            const QImage image = gui::widget(d, id)->grab().toImage();
+            EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(Qt::black)) << id;
+            EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(Qt::black)) << id;
+        }
         QWidget* group = gui::widget(d, 108);
         const QImage image = group->grab().toImage();
         const int lineY = QFontMetrics(group->font()).height() / 2;

@@ -134,12 +134,12 @@ HCURSOR LoadCursor(HINSTANCE, uint16_t id) {
 
 HFONT CreateFont(int16_t height, int16_t width, int16_t, int16_t, int16_t weight, BYTE italic,
                  BYTE underline, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, const char* face) {
-    FontSpec spec;
-    spec.height = height;
-    spec.width = width;
-    spec.weight = weight == 0 ? FW_NORMAL : weight;
-    spec.italic = italic != 0;
-    spec.underline = underline != 0;
-    spec.face = face ? face : "";
-    return addObject(std::move(spec));
+    FontSpec font;
+    font.height = height;
+    font.width = width;
+    font.weight = weight == 0 ? FW_NORMAL : weight;
+    font.italic = italic != 0;
+    font.underline = underline != 0;
+    font.face = face ? face : "";
+    return addObject(std::move(font));
 }

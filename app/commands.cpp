@@ -1,7 +1,7 @@
 #include "app/commands.h"
 
 #include "app/help_about.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "options/options_dialog.h"

@@ -1,7 +1,7 @@
 #include "app/entry.h"
 
 #include "app/main_window.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "platform/test_hook.h"

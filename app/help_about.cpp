@@ -1,6 +1,6 @@
 #include "app/help_about.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message_box.h"

@@ -1,6 +1,6 @@
 #include "app/image_buttons.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/memory.h"
 #include "platform/message.h"
 #include "platform/paint.h"

@@ -3,7 +3,7 @@
 #include "app/commands.h"
 #include "app/help_about.h"
 #include "app/image_buttons.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/drawing_list.h"
 #include "platform/message.h"

@@ -1,6 +1,6 @@
 #include "generator/batch_painting.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/paint.h"
 

@@ -1,6 +1,6 @@
 #include "generator/optional_reseed_dialog.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 

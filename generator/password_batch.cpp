@@ -1,6 +1,6 @@
 #include "generator/password_batch.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/default_pools.h"
 #include "generator/drawing_list.h"

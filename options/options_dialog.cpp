@@ -1,6 +1,6 @@
 #include "options/options_dialog.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"
 #include "platform/dialog.h"

@@ -1,4 +1,4 @@
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"

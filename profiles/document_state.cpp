@@ -1,6 +1,6 @@
 #include "profiles/document_state.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/window.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "profiles/profile_commands.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "platform/dialog.h"

@@ -1,7 +1,7 @@
 // Writing and reading one profile file through RECVAULT.
 #include "profiles/profile_store.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/message_box.h"
 #include "recvault/import/recvault_import.h"
 

@@ -1,7 +1,7 @@
 // Listing and reading entries of the profile index PWINDEX.INS.
 #include "profiles/profile_store.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "recvault/import/recvault_import.h"
 

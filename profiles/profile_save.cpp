@@ -1,7 +1,7 @@
 // Save as and Save: a profile file written whole, and for Save as its new index entry.
 #include "profiles/profile_store.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "profiles/document_state.h"
 #include "recvault/import/recvault_import.h"
 

@@ -2,7 +2,7 @@
 // copying as many bytes as the command moves. Save as writes a profile file and one entry;
 // Open reads one entry and one profile file; Delete marks an entry, deletes its file and
 // compacts the index, which rewrites it whole.
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "profiles/profile_store.h"

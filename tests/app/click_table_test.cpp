@@ -1,6 +1,6 @@
 // One click on the image buttons of the real main window, row by row of its state table.
 #include "app/image_buttons.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/window.h"
 #include "tests/app/shell_fixture.h"
 

@@ -1,5 +1,5 @@
 // The command dispatch of the main window: each command reaches its dialog.
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"

@@ -1,7 +1,7 @@
 // The Help and About dialogs through the real dialog manager: centred above other windows,
 // Esc closing neither, Enter and the buttons closing them, and the manual's launch.
 #include "app/help_about.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message.h"

@@ -1,6 +1,6 @@
 // The image-button records: the list through handles, the strict hit test, freeing by id.
 #include "app/image_buttons.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/entry.h"
 #include "app/image_buttons.h"
 #include "app/main_window.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/paint.h"

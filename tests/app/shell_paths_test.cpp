@@ -1,7 +1,7 @@
 // The program directory, the INI path and the manual's command line.
 #include "app/help_about.h"
 #include "app/main_window.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/path.h"
 #include "tests/support/temp_directory.h"
 

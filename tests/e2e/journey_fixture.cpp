@@ -1,7 +1,7 @@
 #include "tests/e2e/journey_fixture.h"
 
 #include "app/main_window.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"

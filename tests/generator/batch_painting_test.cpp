@@ -1,6 +1,6 @@
 // The password panel drawn into the main window's client image, and the "VALGFRITT" dialog
 // under reseed policy 3, drawn by the Qt backend on the offscreen platform.
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/drawing_list.h"
 #include "generator/optional_reseed_dialog.h"

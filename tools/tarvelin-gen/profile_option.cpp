@@ -1,6 +1,6 @@
 #include "tools/tarvelin-gen/profile_option.h"
 
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "profiles/profile_store.h"

@@ -1,7 +1,7 @@
 #include "tests/support/program/program_session.h"
 
 #include "app/main_window.h"
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 #include "platform/instance.h"
 #include "platform/message.h"
 #include "platform/window.h"

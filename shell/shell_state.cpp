@@ -1,4 +1,4 @@
-#include "app/state/shell_state.h"
+#include "shell/shell_state.h"
 
 #include "platform/dialog.h"
 #include "platform/window.h"

@@ -5,8 +5,10 @@
 
 #include "platform/path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -75,7 +77,10 @@ int accessFlags(unsigned mode) {
     }
 }
 
-// Opens a host file as DOS does: a directory is not a file.
+// Opens a host file as DOS does: a directory is not a file. Every file the layer opens lies
+// in a directory that others may write into, so a symbolic link in its place is not followed,
+// and anything but a regular file (a FIFO, a socket, a device) is refused; the open itself
+// does not wait for a FIFO's other end.
 int openHost(const std::string& host, int flags, mode_t createMode) {
     if (host.empty()) {
         errno = ENOENT;
@@ -83,14 +88,19 @@ int openHost(const std::string& host, int flags, mode_t createMode) {
     }
     int fd;
     do {
-        fd = ::open(host.c_str(), flags | O_CLOEXEC, createMode);
+        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, createMode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EACCES;
+        return -1;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        ::close(fd);
         return -1;
     }
     return fd;
@@ -115,50 +125,148 @@ WORD dosError(int error) {
 
 } // namespace
 
+int WriteLayer::flush(int fd) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : -1;
+}
+
+int WriteLayer::rename(const char* from, const char* to, bool replace) {
+    if (replace)
+        return ::rename(from, to) == 0 ? 0 : -1;
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a hard link is made only where no name is, and the old
+    // name then goes.
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+
+int WriteLayer::remove(const char* path) {
+    return ::unlink(path) == 0 ? 0 : -1;
+}
+
 WriteLayer* setWriteLayer(WriteLayer* layer) {
     WriteLayer* previous = activeLayer == &systemLayer ? nullptr : activeLayer;
     activeLayer = layer ? layer : &systemLayer;
     return previous;
 }
 
+WriteLayer& writeLayer() {
+    return *activeLayer;
+}
+
 long layeredWrite(int fd, const void* buffer, unsigned long count) {
     return activeLayer->write(fd, buffer, count);
+}
+
+int flushHostDirectory(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : hostPath.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int result = activeLayer->flush(fd);
+    ::close(fd);
+    return result;
 }
 
 int16_t fileAttributes(const char* path) {
     std::string host = hostPath(path);
     struct stat st {};
-    if (host.empty() || stat(host.c_str(), &st) != 0)
+    if (host.empty() || lstat(host.c_str(), &st) != 0)
         return -1;
     int16_t attributes = 0;
     if (S_ISDIR(st.st_mode))
         attributes |= 0x10; // directory
     else
-        attributes |= 0x20; // archive: an ordinary file
-    if ((st.st_mode & S_IWUSR) == 0)
+        attributes |= 0x20; // archive: an ordinary file (or anything else that takes the name)
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
         attributes |= 0x01; // read-only
     return attributes;
+}
+
+bool isRegularFile(const char* path) {
+    std::string host = hostPath(path);
+    struct stat st {};
+    return !host.empty() && lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int16_t deleteFile(const char* path) {
     std::string host = hostPath(path);
     if (host.empty())
         return -1;
-    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+    return activeLayer->remove(host.c_str()) == 0 ? 0 : -1;
 }
 
-int16_t renameFile(const char* from, const char* to) {
+namespace {
+int16_t renameHost(const char* from, const char* to, bool replace) {
     std::string hostFrom = hostPath(from);
     std::string hostTo = hostPath(to);
     if (hostFrom.empty() || hostTo.empty())
         return -1;
-    return ::rename(hostFrom.c_str(), hostTo.c_str()) == 0 ? 0 : -1;
+    if (activeLayer->rename(hostFrom.c_str(), hostTo.c_str(), replace) != 0)
+        return -1;
+    return flushHostDirectory(hostTo) == 0 ? 0 : 1;
+}
+} // namespace
+
+int16_t renameFile(const char* from, const char* to) {
+    return renameHost(from, to, true);
+}
+
+int16_t renameToNewFile(const char* from, const char* to) {
+    return renameHost(from, to, false);
 }
 
 int16_t flushFile(HFILE file) {
     if (!known(file))
         return -1;
-    return ::fsync(file) == 0 ? 0 : -1;
+    return activeLayer->flush(file) == 0 ? 0 : -1;
+}
+
+int16_t flushDirectoryOf(const char* path) {
+    std::string host = hostPath(path);
+    if (host.empty())
+        return -1;
+    return flushHostDirectory(host) == 0 ? 0 : -1;
+}
+
+HFILE createNewFile(const char* path) {
+    return adopt(openHost(hostPath(path), O_WRONLY | O_CREAT | O_EXCL, privateMode));
+}
+
+long readBlock(HFILE file, void* buffer, unsigned long count) {
+    if (!known(file) || (buffer == nullptr && count > 0))
+        return -1;
+    char* bytes = static_cast<char*>(buffer);
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = ::read(file, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done > 0 ? static_cast<long>(done) : -1;
+        if (n == 0)
+            break; // the end of the file
+        done += static_cast<unsigned long>(n);
+    }
+    return static_cast<long>(done);
+}
+
+long writeBlock(HFILE file, const void* buffer, unsigned long count) {
+    if (!known(file) || (buffer == nullptr && count > 0))
+        return -1;
+    const long n = activeLayer->write(file, buffer, count);
+    return n < 0 ? -1 : std::min(n, static_cast<long>(count));
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // File handles over POSIX descriptors, file attributes, delete and rename.
 // Paths are code page 1252 bytes in the DOS form (see path.h); "\" separates.
 #include "platform/types.h"
+#include <string>
 
 struct OFSTRUCT {
     BYTE cBytes;
@@ -11,30 +12,58 @@ struct OFSTRUCT {
     char szPathName[128];
 };
 
-HFILE _lopen(const char* path, int16_t mode);   // OF_READ, OF_WRITE, OF_READWRITE; never creates
+HFILE _lopen(const char* path, int16_t mode); // OF_READ, OF_WRITE, OF_READWRITE; never creates
 HFILE _lcreat(const char* path, int16_t attribute);
-HFILE _lclose(HFILE file);                      // 0, or HFILE_ERROR
-UINT _lread(HFILE file, void* buffer, UINT count);           // (UINT)-1 on failure
-UINT _lwrite(HFILE file, const void* buffer, UINT count);    // (UINT)-1 on failure
-LONG _llseek(HFILE file, LONG offset, int16_t origin);       // -1 on failure
+HFILE _lclose(HFILE file);                                    // 0, or HFILE_ERROR
+UINT _lread(HFILE file, void* buffer, UINT count);            // (UINT)-1 on failure
+UINT _lwrite(HFILE file, const void* buffer, UINT count);     // (UINT)-1 on failure
+LONG _llseek(HFILE file, LONG offset, int16_t origin);        // -1 on failure
 HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style); // OF_CREATE creates or empties
 
 namespace platform {
-// -1 when the file does not exist, else its DOS attribute byte.
+// -1 when nothing of that name is there, else its DOS attribute byte. A symbolic link counts
+// as a file of its own (it is not followed), so a name taken by a link is taken.
 int16_t fileAttributes(const char* path);
-int16_t deleteFile(const char* path);                 // 0 or -1
-int16_t renameFile(const char* from, const char* to);  // 0 or -1; replaces `to` atomically
+// True when the name is a regular file itself (not a link to one).
+bool isRegularFile(const char* path);
+int16_t deleteFile(const char* path); // 0 or -1; a link is removed, never its target
+// Replaces `to` atomically, then flushes the directory so the new name survives a crash: 0;
+// -1 when nothing was renamed; 1 when the rename took place but the directory could not be
+// flushed.
+int16_t renameFile(const char* from, const char* to);
+// As renameFile, but fails when `to` exists: a new name is given, never an old one replaced.
+int16_t renameToNewFile(const char* from, const char* to);
 // Flushes a written file to disk; 0 or -1.
 int16_t flushFile(HFILE file);
+// Flushes the directory that holds `path` (the entries made or removed in it); 0 or -1.
+int16_t flushDirectoryOf(const char* path);
+// Creates a file that must be new (a link or any other file of that name is refused), open for
+// writing, readable by its owner only; HFILE_ERROR when it cannot be made.
+HFILE createNewFile(const char* path);
+// Reads or writes up to `count` bytes in one go through the same checks as _lread and _lwrite:
+// the count done (short at the end of a file, or when the disk took no more), or -1.
+long readBlock(HFILE file, void* buffer, unsigned long count);
+long writeBlock(HFILE file, const void* buffer, unsigned long count);
 
-// A seam for tests: every write goes through this layer, which may fail or cut short.
+// A seam for tests: every write, flush, rename and delete of a file goes through this layer,
+// which may fail, cut short, or end the process there. Paths are host paths.
 struct WriteLayer {
     virtual ~WriteLayer() = default;
     // Returns the number of bytes written, or -1 for a failure.
     virtual long write(int fd, const void* buffer, unsigned long count) = 0;
+    // Flushes a file or directory descriptor to disk: 0, or -1.
+    virtual int flush(int fd);
+    // Renames; with replace false an existing `to` makes it fail. 0, or -1.
+    virtual int rename(const char* from, const char* to, bool replace);
+    // Removes a file (a link itself): 0, or -1.
+    virtual int remove(const char* path);
 };
 // Installs a write layer (nullptr restores the real one); returns the previous one.
 WriteLayer* setWriteLayer(WriteLayer* layer);
+// The installed layer: for the layer's own file writers (the INI writer).
+WriteLayer& writeLayer();
 // Writes through the installed layer: for the layer's own file writers (the INI writer).
 long layeredWrite(int fd, const void* buffer, unsigned long count);
+// Flushes the directory holding the host path through the installed layer; 0 or -1.
+int flushHostDirectory(const std::string& hostPath);
 } // namespace platform

@@ -1,6 +1,7 @@
 // INI files. Reading follows the usual rules (names without regard to case, blanks trimmed,
-// defaults, values cut to the buffer); writing rewrites the file through a temporary file and
-// a rename, so that a failed or interrupted write leaves the old file whole.
+// defaults, values cut to the buffer); writing rewrites the file through a temporary file, a
+// flush and a rename, so that a failed or interrupted write leaves the old file whole. A link
+// or a special file in the INI file's place is refused, as a file that cannot be read.
 #include "platform/profile_string.h"
 
 #include "platform/file.h"
@@ -63,7 +64,8 @@ struct IniFile {
 
 std::optional<IniFile> load(const std::string& host) {
     IniFile ini;
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // A link in the file's place is not followed, and the open does not wait for a FIFO.
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? std::optional<IniFile>(ini) : std::nullopt;
     struct stat st {};
@@ -218,10 +220,13 @@ bool save(const std::string& host, const IniFile& ini) {
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, content) && fchmod(fd, ini.mode) == 0 && fsync(fd) == 0;
+    platform::WriteLayer& layer = platform::writeLayer();
+    bool ok = writeAll(fd, content) && fchmod(fd, ini.mode) == 0 && layer.flush(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(name.data(), host.c_str()) == 0)
-        return true;
+    if (ok && layer.rename(name.data(), host.c_str(), true) == 0) {
+        // The new name must survive a crash as well as the new bytes.
+        return platform::flushHostDirectory(host) == 0;
+    }
     ::unlink(name.data());
     return false;
 }

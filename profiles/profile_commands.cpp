@@ -1,6 +1,5 @@
 #include "profiles/profile_commands.h"
 
-#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "platform/dialog.h"
@@ -9,6 +8,7 @@
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <array>
@@ -98,9 +98,15 @@ void deleteSelected(HWND dialog) {
         std::array<char, 31> name{};
         std::array<char, 13> fileName{};
         // Only marks the entry: positions and entry numbers agree until the compaction below.
-        readIndexEntry(static_cast<int32_t>(i), name.data(), fileName.data(), 1);
-        rv::DELETEFILE(fileName.data());
-        deleted = true;
+        const IndexEntryResult entry =
+            readIndexEntryResult(static_cast<int32_t>(i), name.data(), fileName.data(), 1);
+        // The file goes only once its entry is marked on disk: no live entry may name a
+        // missing file. A file whose entry could not be marked stays, and so does its entry.
+        if (entry.marked && fileName[0] != '\0') {
+            rv::DELETEFILE(fileName.data());
+        }
+        // A mark that went in changes the numbers of the entries after the compaction.
+        deleted = deleted || entry.markWritten;
     }
     rv::REORGINDEXFILE();
     if (deleted) {

@@ -1,28 +1,34 @@
 // Writing and reading one profile file through RECVAULT.
 #include "profiles/profile_store.h"
 
-#include "shell/shell_state.h"
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 void showStoreMessage(const char* text) {
     MessageBox(mainWindow, text, appCaption.data(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-int16_t writeProfileFile(const char* fileName) {
-    const int16_t handle = rv::OPENSEQFILE(fileName, 1);
-    if (handle < 0) {
-        return 0;
-    }
+namespace {
+// Writes the seven records of the current profile, flushes them to disk and closes the handle:
+// true when all of it got through. Every record is written even after one has failed; each
+// failure has its own message, and a short write or failed flush, which RECVAULT does not
+// report, one of the store's.
+bool writeRecordsAndClose(int16_t handle) {
     const ProfileFileBytes bytes = encodeProfileFile(passwordProfile);
     bool whole = true;
     bool told = false; // whether RECVAULT has shown a failure
-    // Every record is written even after one has failed; each failure has its own message.
     for (uint16_t r = 0; r < profileRecordCount; ++r) {
         const int16_t written =
             rv::WRITEFILE(handle, bytes.data() + r * profileRecordSize, profileRecordSize);
         whole = whole && written == static_cast<int16_t>(profileRecordSize);
         told = told || written < 0;
+    }
+    if (whole && platform::flushFile(handle) != 0) {
+        showStoreMessage(writeErrorMessage);
+        whole = false;
+        told = true;
     }
     // A failed close may have lost buffered bytes.
     if (rv::CLOSEFILE(handle) < 0) {
@@ -32,7 +38,62 @@ int16_t writeProfileFile(const char* fileName) {
     if (!whole && !told) {
         showStoreMessage(shortWriteMessage);
     }
-    return whole ? 1 : 0;
+    return whole;
+}
+
+// "PW000042.QRL" saves through "PW000042.TMP", in the same directory so the rename is one step.
+std::string temporaryNameFor(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return std::string(fileName.substr(0, dot)) + ".TMP";
+}
+} // namespace
+
+int16_t writeProfileFile(const char* fileName) {
+    const int16_t handle = rv::OPENSEQFILE(fileName, 1);
+    if (handle < 0) {
+        return 0;
+    }
+    return writeRecordsAndClose(handle) ? 1 : 0;
+}
+
+int16_t replaceProfileFile(const char* fileName, int16_t replace) {
+    // A link, FIFO or device in the file's place is not written through or replaced.
+    if (fileName[0] == '\0' ||
+        (platform::fileAttributes(fileName) != -1 && !platform::isRegularFile(fileName))) {
+        showStoreMessage(createErrorMessage);
+        return 0;
+    }
+    const std::string temporary = temporaryNameFor(fileName);
+    // A temporary file left by a save that was cut off is no one's profile.
+    if (platform::fileAttributes(temporary.c_str()) != -1) {
+        platform::deleteFile(temporary.c_str());
+    }
+    const HFILE handle = platform::createNewFile(temporary.c_str());
+    if (handle < 0) {
+        showStoreMessage(createErrorMessage);
+        return 0;
+    }
+    if (!writeRecordsAndClose(static_cast<int16_t>(handle))) {
+        platform::deleteFile(temporary.c_str());
+        return 0;
+    }
+    const int16_t renamed = replace == 1 ? platform::renameFile(temporary.c_str(), fileName)
+                                         : platform::renameToNewFile(temporary.c_str(), fileName);
+    if (renamed < 0) {
+        platform::deleteFile(temporary.c_str());
+        showStoreMessage(createErrorMessage);
+        return 0;
+    }
+    if (renamed > 0) {
+        // The new file took its place but may not survive a crash: not shown as saved. A new
+        // name that no entry will name is taken back.
+        showStoreMessage(writeErrorMessage);
+        if (replace != 1) {
+            platform::deleteFile(fileName);
+        }
+        return 0;
+    }
+    return 1;
 }
 
 int16_t readProfileFile(const char* fileName) {

@@ -1,17 +1,22 @@
 // Listing and reading entries of the profile index PWINDEX.INS.
 #include "profiles/profile_store.h"
 
-#include "shell/shell_state.h"
 #include "platform/dialog.h"
+#include "platform/file.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 // A piece of at least this many bytes (the name and the first three bytes of the file name)
 // still gives a line of the list.
-constexpr int16_t shortestListedPiece = 34;
+constexpr std::size_t shortestListedPiece = 34;
+// The list reads the index in blocks of this many whole records (as many as a 16-bit read
+// count allows).
+constexpr uint16_t listBlockSize = 744 * indexRecordSize;
 
 // The entry's name: up to its zero, at most 30 characters.
 std::string entryNameOf(const RecVaultRecord& record) {
@@ -40,28 +45,48 @@ void fillProfileList(HWND dialog, int16_t listId) {
         return;
     }
     if (rv::POSITIONINDEXFILE(handle, 0, 0) >= 0) {
+        // Read in blocks of whole records: one call per block, not per record.
+        std::vector<char> block(listBlockSize);
         for (;;) {
-            RecVaultRecord record{};
-            if (rv::READINDEXFILE(handle, record.bytes, indexRecordSize) < shortestListedPiece) {
-                break;
+            const int16_t count = rv::READINDEXFILE(handle, block.data(), listBlockSize);
+            if (count < 0) {
+                break; // READINDEXFILE has said why
             }
-            const std::string name = entryNameOf(record);
-            SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                               textParam(name.c_str()));
+            const auto have = static_cast<std::size_t>(count);
+            for (std::size_t at = 0; have - at >= shortestListedPiece; at += indexRecordSize) {
+                RecVaultRecord record{};
+                std::memcpy(record.bytes, block.data() + at,
+                            std::min<std::size_t>(indexRecordSize, have - at));
+                const std::string name = entryNameOf(record);
+                SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                   textParam(name.c_str()));
+                if (have - at < indexRecordSize) {
+                    break;
+                }
+            }
+            if (count < static_cast<int16_t>(listBlockSize)) {
+                break; // the end of the file
+            }
         }
     }
     rv::CLOSEINDEXFILE(handle);
 }
 
-void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark) {
+IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
+                                      uint16_t mark) {
+    IndexEntryResult result;
     nameBuffer[0] = '\0';
     fileNameBuffer[0] = '\0';
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
-        return;
+        result.told = true;
+        return result;
     }
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 2);
+    // An entry that is only read needs no right to write: a read-only program directory or
+    // index still opens.
+    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, mark == 1 ? 2 : 0);
     if (handle < 0) {
-        return;
+        result.told = true;
+        return result;
     }
     const int64_t offset = int64_t{indexRecordSize} * n;
     const bool inRange = offset >= 0 && offset <= INT32_MAX;
@@ -71,12 +96,29 @@ void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t 
         const int16_t count = rv::READINDEXFILE(handle, record.bytes, indexRecordSize);
         copyOut(entryNameOf(record), nameBuffer);
         copyOut(fileNameOf(record), fileNameBuffer);
+        result.told = count < 0;
+        result.read = count > 0 && fileNameBuffer[0] != '\0';
         // Marking writes the first byte alone, so nothing else of the record can change, and
-        // only a record that is there: marking past the end would grow the index.
+        // only a record that is there: marking past the end would grow the index. The mark
+        // goes to the disk before anything relies on it (the profile file's deletion).
         if (mark == 1 && count > 0 && rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
             RecVaultRecord deleted{};
-            rv::WRITEINDEXFILE(handle, deleted, 1);
+            result.markWritten = rv::WRITEINDEXFILE(handle, deleted, 1) == 1;
+            result.marked = result.markWritten && platform::flushFile(handle) == 0;
+            if (result.markWritten && !result.marked) {
+                showStoreMessage(writeErrorMessage);
+            }
+            result.told = result.told || !result.marked;
         }
+    } else {
+        result.told = inRange; // POSITIONINDEXFILE has said why
     }
-    rv::CLOSEINDEXFILE(handle);
+    if (rv::CLOSEINDEXFILE(handle) < 0) {
+        result.told = true;
+    }
+    return result;
+}
+
+void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark) {
+    readIndexEntryResult(n, nameBuffer, fileNameBuffer, mark);
 }

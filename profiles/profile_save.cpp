@@ -1,60 +1,96 @@
-// Save as and Save: a profile file written whole, and for Save as its new index entry.
+// Save as and Save: a profile file put in place whole, and for Save as its new index entry.
+// Each step reaches the disk before the next one relies on it: the profile file before the
+// entry that names it, the entry before the save is shown as done.
 #include "profiles/profile_store.h"
 
-#include "shell/shell_state.h"
+#include "platform/file.h"
 #include "profiles/document_state.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
+// How far an append got.
+enum class Appended {
+    no,        // no live entry went in: nothing names the profile file
+    yes,       // the entry is in the index, on disk
+    uncertain, // the entry went in but may not have reached the disk, or may be damaged
+};
+
+RecVaultRecord entryRecord(const std::string& name, const std::string& fileName) {
+    RecVaultRecord record{};
+    std::memcpy(record.bytes, name.data(), std::min<std::size_t>(name.size(), 30));
+    std::memcpy(record.bytes + 31, fileName.data(), std::min<std::size_t>(fileName.size(), 12));
+    return record;
+}
+
+// Whether the index holds exactly `record` at `start`: after a close that failed, the entry is
+// read back rather than guessed at.
+bool entryIsThere(int32_t start, const RecVaultRecord& record) {
+    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 0);
+    if (handle < 0) {
+        return false;
+    }
+    RecVaultRecord found{};
+    const bool there = rv::POSITIONINDEXFILE(handle, start, 0) == start &&
+                       rv::READINDEXFILE(handle, found.bytes, indexRecordSize) ==
+                           static_cast<int16_t>(indexRecordSize) &&
+                       std::memcmp(found.bytes, record.bytes, indexRecordSize) == 0;
+    // Closing a handle that only read loses nothing; the close failure has been told already.
+    _lclose(handle);
+    return there;
+}
+
 // Appends the entry at the next record boundary of the index, so that a piece left by an
 // earlier failed write cannot shift it. The entry goes in marked deleted and its first byte
 // follows alone: a write that fails part way leaves a deleted entry or a piece too short to
-// list, never a live entry without its whole file name.
-struct Appended {
-    int32_t number = -1;  // the entry's number, or -1 when the append did not get through
-    bool written = false; // whether the entry went in (it may then be live, even at -1)
-};
-Appended appendIndexEntry(const std::string& name, const std::string& fileName) {
-    Appended appended;
+// list, never a live entry without its whole file name. `number` receives its number.
+Appended appendIndexEntry(const std::string& name, const std::string& fileName, int32_t& number) {
     const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
     if (handle < 0) {
-        return appended;
+        return Appended::no;
     }
-    int32_t& number = appended.number;
     const int32_t length = rv::POSITIONINDEXFILE(handle, 0, 2);
-    if (length >= 0) {
-        const auto pad =
-            static_cast<uint16_t>((indexRecordSize - length % indexRecordSize) % indexRecordSize);
-        const int32_t start = length + pad;
-        RecVaultRecord record{};
-        std::memcpy(record.bytes, name.data(), std::min<std::size_t>(name.size(), 30));
-        std::memcpy(record.bytes + 31, fileName.data(), std::min<std::size_t>(fileName.size(), 12));
-        RecVaultRecord marked = record;
-        marked.bytes[0] = '\0';
-        // Each step goes on only after the one before got through whole.
-        bool shortWrite = false;
-        const auto wrote = [&](const RecVaultRecord& bytes, uint16_t count) {
-            const int16_t n = rv::WRITEINDEXFILE(handle, bytes, count);
-            shortWrite = n >= 0 && n < static_cast<int16_t>(count);
-            return n == static_cast<int16_t>(count);
-        };
-        const bool written = (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
-                             wrote(marked, indexRecordSize) &&
-                             rv::POSITIONINDEXFILE(handle, start, 0) == start && wrote(record, 1);
-        appended.written = written;
-        if (written) {
-            number = start / indexRecordSize;
-        } else if (shortWrite) {
-            showStoreMessage(shortWriteMessage); // RECVAULT reports no short write
+    if (length < 0) {
+        rv::CLOSEINDEXFILE(handle);
+        return Appended::no;
+    }
+    const auto pad =
+        static_cast<uint16_t>((indexRecordSize - length % indexRecordSize) % indexRecordSize);
+    const int32_t start = length + pad;
+    const RecVaultRecord record = entryRecord(name, fileName);
+    RecVaultRecord marked = record;
+    marked.bytes[0] = '\0';
+    // Each step goes on only after the one before got through whole.
+    bool shortWrite = false;
+    const auto wrote = [&](const RecVaultRecord& bytes, uint16_t count) {
+        const int16_t n = rv::WRITEINDEXFILE(handle, bytes, count);
+        shortWrite = n >= 0 && n < static_cast<int16_t>(count);
+        return n == static_cast<int16_t>(count);
+    };
+    const bool live = (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
+                      wrote(marked, indexRecordSize) &&
+                      rv::POSITIONINDEXFILE(handle, start, 0) == start && wrote(record, 1);
+    if (!live && shortWrite) {
+        showStoreMessage(shortWriteMessage); // RECVAULT reports no short write
+    }
+    bool durable = live && platform::flushFile(handle) == 0;
+    if (live && !durable) {
+        showStoreMessage(writeErrorMessage);
+        // Best effort: the entry is taken back, so the index does not list a save that was
+        // not reported as one. Its profile file stays, as the entry may still be live.
+        if (rv::POSITIONINDEXFILE(handle, start, 0) == start) {
+            rv::WRITEINDEXFILE(handle, RecVaultRecord{}, 1);
         }
     }
-    if (rv::CLOSEINDEXFILE(handle) < 0) {
-        number = -1; // the close may have lost the entry: not shown as a save
+    // After a failed close the entry is read back: it is there, or it is not shown as saved.
+    if (rv::CLOSEINDEXFILE(handle) < 0 && durable) {
+        durable = entryIsThere(start, record);
     }
-    return appended;
+    number = start / indexRecordSize;
+    return durable ? Appended::yes : live ? Appended::uncertain : Appended::no;
 }
 } // namespace
 
@@ -69,19 +105,19 @@ int16_t saveProfileAs(const char* name) {
         showStoreMessage(tooManyProfilesMessage);
         return 0;
     }
-    if (rv::CREATEFILE(fileName.c_str()) < 0) {
+    // The new file appears under its name whole, flushed, or not at all.
+    if (replaceProfileFile(fileName.c_str(), 0) != 1) {
         return 0;
     }
-    const Appended appended = writeProfileFile(fileName.c_str()) == 1
-                                  ? appendIndexEntry(entryName, fileName)
-                                  : Appended{};
-    const int32_t number = appended.number;
-    if (number < 0) {
-        // No entry names the file: remove it rather than leave an orphan behind. An entry that
-        // went in before a failed close may be live, and must not name a missing file.
-        if (!appended.written) {
-            rv::DELETEFILE(fileName.c_str());
-        }
+    int32_t number = -1;
+    const Appended appended = appendIndexEntry(entryName, fileName, number);
+    if (appended == Appended::no) {
+        // No entry names the file: remove it rather than leave an orphan behind.
+        rv::DELETEFILE(fileName.c_str());
+        return 0;
+    }
+    if (appended == Appended::uncertain) {
+        // An entry that may be live must not name a missing file: the file stays.
         return 0;
     }
     setTitleNamed(entryName.c_str());
@@ -93,13 +129,20 @@ int16_t saveProfileAs(const char* name) {
 int16_t saveProfile(int32_t n) {
     std::array<char, 31> name{};
     std::array<char, 13> fileName{};
-    readIndexEntry(n, name.data(), fileName.data(), 0);
+    const IndexEntryResult entry = readIndexEntryResult(n, name.data(), fileName.data(), 0);
+    if (!entry.read) {
+        // Without its file name there is nothing to save into; the user learns why.
+        if (!entry.told) {
+            showStoreMessage(readErrorMessage);
+        }
+        return 0;
+    }
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
         return 0;
     }
-    rv::DELETEFILE(fileName.data()); // a missing file has its message; the save goes on
-    if (rv::CREATEFILE(fileName.data()) < 0 || writeProfileFile(fileName.data()) != 1) {
-        return 0; // the document stays unsaved; RECVAULT has said why
+    // The old file stays whole until the new one takes its place in one rename.
+    if (replaceProfileFile(fileName.data(), 1) != 1) {
+        return 0; // the document stays unsaved; the user has been told why
     }
     setTitleNamed(name.data());
     return 1;

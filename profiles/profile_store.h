@@ -38,6 +38,12 @@ inline constexpr const char* damagedProfileMessage =
 inline constexpr const char* shortWriteMessage =
     "The password-profile could not be written whole and is not saved. The disk may be full.";
 
+// The library's texts, shown by the store for the steps it takes itself (the flushes, the
+// rename of a saved file into its place, an index entry that is not there).
+inline constexpr const char* writeErrorMessage = "Error when writing file.";
+inline constexpr const char* createErrorMessage = "Error when creating file.";
+inline constexpr const char* readErrorMessage = "Error when reading file.";
+
 // Shown by Save as when every file number up to 999999 is taken.
 inline constexpr const char* tooManyProfilesMessage = "Too many stored password-profiles.";
 
@@ -67,8 +73,18 @@ bool isProfileFileName(std::string_view name);
 void fillProfileList(HWND dialog, int16_t listId);
 // Copies entry n's name (at most 30 characters) and file name into the buffers; both stay
 // empty when the entry cannot be read. A file name not of the profile-file form reads as
-// empty. With mark 1 the entry is marked deleted (only its first byte changes).
+// empty. With mark 1 the entry is marked deleted (only its first byte changes) and the index
+// flushed to disk; without it the index is opened for reading only.
 void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark);
+// What readIndexEntry achieved.
+struct IndexEntryResult {
+    bool read = false;        // the entry is there and names a profile file
+    bool told = false;        // a failure has been shown to the user
+    bool markWritten = false; // mark 1: the mark went in (the entry no longer lists)
+    bool marked = false;      // mark 1: the mark went in and reached the disk
+};
+IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
+                                      uint16_t mark);
 
 // Saves the current profile under a new name: a new profile file and a new index entry. Only
 // when both were written whole: caption "Quorrel - " + name, isDirty 0, isNew 0, indexRecord
@@ -81,8 +97,14 @@ int16_t saveProfileAs(const char* name);
 int16_t saveProfile(int32_t n);
 
 // Writes the current profile into the existing (empty) file: 1 when all seven records were
-// written whole and the file closed, 0 otherwise.
+// written whole, flushed to disk and the file closed, 0 otherwise.
 int16_t writeProfileFile(const char* fileName);
+// Writes the current profile under a temporary name beside the file, flushes it and renames it
+// into the file's place in one step: the file is the old one or the new one, never a piece.
+// With replace 0 an existing file of that name is left alone and the save fails. 1 when the
+// new file is in place; 0 after the failure was shown, with the old file as it was and no
+// temporary file left. A link or special file in the file's place is refused.
+int16_t replaceProfileFile(const char* fileName, int16_t replace);
 // Reads the file into the current profile: 1 when loaded. 0 when it could not be opened
 // (RECVAULT told the user) or is damaged (one message of the store's own); the current
 // profile then stays as it was.

@@ -5,15 +5,16 @@
 #include "recvault/library_state.h"
 #include "recvault/recvault.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char* kIndexName = "PWINDEX.INS";
 constexpr const char* kTemporaryName = "PWTEMP.INS";
 constexpr uint16_t kRecordSize = 44;
-// Bytes 0 and 31 begin a record's name and file name; a record whose name begins with 0 is
-// marked deleted.
+// Byte 0 begins a record's name; a record whose name begins with 0 is marked deleted.
 constexpr std::size_t kNameOffset = 0;
-constexpr std::size_t kFileNameOffset = 31;
 
 // The open files of one run; whatever is still open at the end is closed, and a temporary
 // index that this run created is removed unless it has become the index.
@@ -44,46 +45,45 @@ class CompactionRun {
     bool temporaryCreated = false;
 };
 
-// A short read is the end of the file only if nothing follows it; a read that broke off after
-// some bytes reports its failure on the next read.
-bool isTheEnd(int16_t index) {
-    char probe[1];
-    const int16_t more = READINDEXFILE(index, probe, sizeof probe);
-    if (more > 0) {
-        recvault::fail(recvault::kReadError);
-    }
-    return more == 0;
-}
+// The index is read in blocks of whole records, and the live records are gathered into one
+// buffer that goes to the copy in one write: one system call per block, not per record.
+constexpr unsigned long kBlockSize = 4096ul * kRecordSize;
 
 // Copies every live record; false after a read or write failure, short writes included (a full
-// disk must not yield an incomplete index).
+// disk must not yield an incomplete index). A trailing piece shorter than a record is dropped.
 bool copyLiveRecords(int16_t index, int16_t temporary) {
-    RecVaultRecord record{};
+    std::vector<char> block(kBlockSize);
+    std::vector<char> live;
+    std::size_t carried = 0; // bytes of a record begun in the block before
     for (;;) {
-        record.bytes[kNameOffset] = '\0';
-        record.bytes[kFileNameOffset] = '\0';
-        const int16_t read = READINDEXFILE(index, record.bytes, kRecordSize);
-        if (read == -1) {
-            return false; // READINDEXFILE has shown its message
-        }
-        if (read == 0) {
-            return true;
-        }
-        if (read < kRecordSize) {
-            return isTheEnd(index); // a trailing piece shorter than a record is dropped
-        }
-        if (record.bytes[kNameOffset] == '\0') {
-            continue; // marked deleted
-        }
-        const int16_t written = WRITEINDEXFILE(temporary, record, kRecordSize);
-        if (written == -1) {
-            return false; // WRITEINDEXFILE has shown its message
-        }
-        if (written != kRecordSize) {
-            recvault::fail(recvault::kWriteError);
+        const long read = platform::readBlock(index, block.data() + carried, kBlockSize - carried);
+        if (read < 0) {
+            recvault::fail(recvault::kReadError);
             return false;
         }
+        if (read == 0) {
+            break; // the end of the file
+        }
+        const std::size_t have = carried + static_cast<std::size_t>(read);
+        const std::size_t whole = have - have % kRecordSize;
+        for (std::size_t at = 0; at < whole; at += kRecordSize) {
+            const char* record = block.data() + at;
+            if (record[kNameOffset] != '\0') { // a first byte of 0 marks a deleted record
+                live.insert(live.end(), record, record + kRecordSize);
+            }
+        }
+        carried = have - whole;
+        std::copy(block.data() + whole, block.data() + have, block.data());
     }
+    if (live.empty()) {
+        return true;
+    }
+    const long written = platform::writeBlock(temporary, live.data(), live.size());
+    if (written != static_cast<long>(live.size())) {
+        recvault::fail(recvault::kWriteError);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -123,11 +123,12 @@ extern "C" int16_t REORGINDEXFILE() {
         return -1;
     }
     CompactionRun::closeHandle(run.index);
-    // One atomic step replaces the index; a failed rename leaves the old index whole and, as
-    // before, shows no message.
-    if (platform::renameFile(kTemporaryName, kIndexName) != 0) {
-        return -1;
+    // One atomic step replaces the index, and the directory is flushed so the new index
+    // survives a crash; a failed rename leaves the old index whole and, as before, shows no
+    // message.
+    const int16_t renamed = platform::renameFile(kTemporaryName, kIndexName);
+    if (renamed >= 0) {
+        run.temporaryCreated = false; // the copy is the index now
     }
-    run.temporaryCreated = false;
-    return 0;
+    return renamed == 0 ? 0 : -1;
 }

@@ -24,11 +24,17 @@ int16_t CFILE(const char* path) {
 }
 
 int16_t CREATEFILE(const char* path) {
-    if (platform::fileAttributes(path) != -1 && !recvault::confirmReplace()) {
+    const bool exists = platform::fileAttributes(path) != -1;
+    if (exists && !recvault::confirmReplace()) {
         // Declining the question is no failure: no further message, the file stays as it was.
         return -1;
     }
-    const int16_t file = CFILE(path);
+    // Where no file was, a new one is made, and one planted meanwhile (a link among them)
+    // makes it fail rather than be written through.
+    const int16_t file = exists ? CFILE(path) : static_cast<int16_t>(platform::createNewFile(path));
+    if (file < 0 && !exists) {
+        return recvault::fail(recvault::kCreateError);
+    }
     if (file >= 0) {
         CLOSEFILE(file);
     }

@@ -167,7 +167,8 @@ TEST_F(SaveEntryTest, SaveOfAMissingFileCreatesIt) {
     std::remove(dir().file("PW000002.QRL").c_str());
     ASSERT_EQ(saveProfile(1), 1);
     EXPECT_EQ(dir().read("PW000002.QRL"), profileBytes(passwordProfile));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when deleting file."});
+    // The new file takes the old one's place by a rename, so nothing is deleted first.
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 class ReadTest : public SaveTest {

@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "recvault_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace recvault_test {
@@ -99,13 +100,49 @@ TEST_F(CompactionTest, AMissingIndexDirectoryIsReported) {
     EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Error when moving to a new directory."});
 }
 
-TEST_F(CompactionTest, AReadFailureKeepsTheIndex) {
-    // The process's own memory opens for reading, but reading its first page fails.
+TEST_F(CompactionTest, ALinkInTheIndexsPlaceIsNotFollowed) {
+    // A link to the process's own memory would open for reading and fail on the first page.
     fs::create_symlink("/proc/self/mem", index());
     EXPECT_EQ(REORGINDEXFILE(), -1);
-    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Error when reading file."});
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Error when opening file!?"});
     EXPECT_TRUE(fs::is_symlink(index()));
     EXPECT_FALSE(fs::exists(temporary()));
+}
+
+TEST_F(CompactionTest, ALinkInTheCopysPlaceIsRefusedAndItsTargetKept) {
+    const Bytes original = A + marked(B) + C;
+    writeBytes(index(), original);
+    writeBytes(dir.host("target"), "not the program's");
+    fs::create_symlink(dir.host("target"), temporary());
+    recorder.answer(IDOK); // "The file exist. Delete and create?"
+    EXPECT_EQ(REORGINDEXFILE(), -1);
+    EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"The file exist. Delete and create?",
+                                                          "Error when creating file."}));
+    EXPECT_EQ(readBytes(dir.host("target")), "not the program's");
+    EXPECT_EQ(readBytes(index()), original);
+}
+
+TEST_F(CompactionTest, AFifoInTheIndexsPlaceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(index().c_str(), 0600), 0);
+    EXPECT_EQ(REORGINDEXFILE(), -1);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Error when opening file!?"});
+    EXPECT_FALSE(fs::exists(temporary()));
+}
+
+TEST_F(CompactionTest, AHundredThousandEntriesHalfMarked) {
+    Bytes original;
+    Bytes live;
+    for (int i = 0; i < 100000; ++i) {
+        const Bytes record = indexRecord("Profile " + std::to_string(i));
+        original += i % 2 == 1 ? marked(record) : record;
+        if (i % 2 == 0) {
+            live += record;
+        }
+    }
+    writeBytes(index(), original + "piece");
+    EXPECT_EQ(REORGINDEXFILE(), 0);
+    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(readBytes(index()), live);
 }
 
 // Lets `budget` bytes through, then fails: with `cutShort` the write that crosses the budget

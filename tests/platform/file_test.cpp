@@ -1,5 +1,6 @@
 #include "platform/file.h"
 #include "tests/support/failing_write_layer.h"
+#include "tests/support/file_event_layer.h"
 #include "tests/support/temp_directory.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,80 @@ TEST_F(FileTest, AttributesDeleteAndRename) {
     EXPECT_EQ(platform::deleteFile("a.dat"), -1);
     EXPECT_EQ(platform::deleteFile("sub"), -1);
     EXPECT_EQ(platform::deleteFile("Q:\\a.dat"), -1); // a drive that is not there
+}
+
+TEST_F(FileTest, LinksAreNeitherFollowedNorWrittenThrough) {
+    testing_support::TempDirectory outside;
+    outside.write("target", "outside");
+    const std::string link = dos.dir().file("link.dat");
+    ASSERT_EQ(::symlink(outside.file("target").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("nothing").c_str(), dos.dir().file("dangling.dat").c_str()),
+              0);
+    for (const int16_t mode : {OF_READ, OF_WRITE, OF_READWRITE}) {
+        EXPECT_EQ(_lopen("link.dat", mode), HFILE_ERROR) << mode;
+    }
+    EXPECT_EQ(OpenFile("link.dat", nullptr, OF_CREATE), HFILE_ERROR);
+    EXPECT_EQ(OpenFile("dangling.dat", nullptr, OF_CREATE), HFILE_ERROR);
+    EXPECT_EQ(platform::createNewFile("dangling.dat"), HFILE_ERROR);
+    EXPECT_EQ(outside.read("target"), "outside");
+    EXPECT_FALSE(outside.exists("nothing"));
+    // A name taken by a link is taken, and deleting it removes the link alone.
+    EXPECT_NE(platform::fileAttributes("dangling.dat"), -1);
+    EXPECT_FALSE(platform::isRegularFile("link.dat"));
+    EXPECT_EQ(platform::deleteFile("link.dat"), 0);
+    EXPECT_EQ(outside.read("target"), "outside");
+}
+
+TEST_F(FileTest, SpecialFilesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(dos.dir().file("fifo.dat").c_str(), 0600), 0);
+    for (const int16_t mode : {OF_READ, OF_WRITE, OF_READWRITE}) {
+        EXPECT_EQ(_lopen("fifo.dat", mode), HFILE_ERROR) << mode;
+    }
+    EXPECT_EQ(OpenFile("fifo.dat", nullptr, OF_CREATE), HFILE_ERROR);
+    EXPECT_FALSE(platform::isRegularFile("fifo.dat"));
+}
+
+TEST_F(FileTest, NewFilesAreNewAndNewNamesStayFree) {
+    dos.dir().write("old.dat", "old");
+    EXPECT_EQ(platform::createNewFile("old.dat"), HFILE_ERROR);
+    const HFILE file = platform::createNewFile("new.dat");
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(platform::writeBlock(file, "fresh", 5), 5);
+    _lclose(file);
+    struct stat st {};
+    ASSERT_EQ(::stat(dos.dir().file("new.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(platform::renameToNewFile("new.dat", "old.dat"), -1);
+    EXPECT_EQ(dos.dir().read("old.dat"), "old");
+    EXPECT_EQ(platform::renameToNewFile("new.dat", "other.dat"), 0);
+    EXPECT_EQ(dos.dir().read("other.dat"), "fresh");
+}
+
+TEST_F(FileTest, RenamesFlushTheirDirectoryThroughTheLayer) {
+    dos.dir().write("a.dat", "a");
+    testing_support::FileEventLayer layer(0, testing_support::FileEventLayer::At::fail);
+    EXPECT_EQ(platform::renameFile("a.dat", "b.dat"), 0);
+    EXPECT_EQ(layer.log(), (std::vector<std::string>{"rename a.dat b.dat", "flush"}));
+    // The rename took place but its directory could not be flushed: told apart from a failure.
+    testing_support::FileEventLayer failingFlush(2, testing_support::FileEventLayer::At::fail);
+    EXPECT_EQ(platform::renameFile("b.dat", "c.dat"), 1);
+    EXPECT_EQ(dos.dir().read("c.dat"), "a");
+}
+
+TEST_F(FileTest, BlocksAreReadAndWrittenWhole) {
+    const std::string bytes(300000, 'q');
+    const HFILE out = platform::createNewFile("big.dat");
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(platform::writeBlock(out, bytes.data(), bytes.size()), 300000);
+    _lclose(out);
+    const HFILE in = _lopen("big.dat", OF_READ);
+    ASSERT_GE(in, 0);
+    std::string back(400000, '\0');
+    EXPECT_EQ(platform::readBlock(in, back.data(), back.size()), 300000);
+    EXPECT_EQ(platform::readBlock(in, back.data(), back.size()), 0);
+    _lclose(in);
+    EXPECT_EQ(back.substr(0, 300000), bytes);
+    EXPECT_EQ(platform::readBlock(in, back.data(), 1), -1); // a closed handle
 }
 
 TEST_F(FileTest, FilesOnAnotherDrive) {

@@ -1,11 +1,14 @@
 #include "platform/profile_string.h"
 #include "tests/support/failing_write_layer.h"
+#include "tests/support/file_event_layer.h"
 #include "tests/support/temp_directory.h"
 
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +165,31 @@ TEST_F(ProfileStringTest, AFailedWriteLeavesTheOldFileWhole) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dos.hostPath()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileStringTest, ALinkOrFifoInTheFilesPlaceIsNeitherReadNorWritten) {
+    testing_support::TempDirectory outside;
+    outside.write("T.INI", "[TARVELIN]\r\nUnique=000041\r\n");
+    ASSERT_EQ(::symlink(outside.file("T.INI").c_str(), dos.dir().file("T.INI").c_str()), 0);
+    EXPECT_EQ(get("TARVELIN", "Unique"), "dflt");
+    EXPECT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000042", "T.INI"), FALSE);
+    EXPECT_EQ(outside.read("T.INI"), "[TARVELIN]\r\nUnique=000041\r\n");
+    ASSERT_EQ(::mkfifo(dos.dir().file("F.INI").c_str(), 0600), 0);
+    EXPECT_EQ(get("TARVELIN", "Unique", "dflt", 64, "F.INI"), "dflt");
+    EXPECT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000042", "F.INI"), FALSE);
+}
+
+TEST_F(ProfileStringTest, AWriteFlushesTheFileAndThenItsDirectory) {
+    testing_support::FileEventLayer layer(0, testing_support::FileEventLayer::At::fail);
+    ASSERT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000001", "T.INI"), TRUE);
+    ASSERT_EQ(layer.log().size(), 4u);
+    EXPECT_EQ(layer.log()[1], "flush");
+    EXPECT_EQ(layer.log()[2].substr(0, 13), "rename T.INI.");
+    EXPECT_EQ(layer.log()[3], "flush");
 }
 
 } // namespace

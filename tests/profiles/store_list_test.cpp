@@ -80,4 +80,26 @@ TEST_F(ListTest, EmptyAndMissingIndexGiveNoLines) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});
 }
 
+TEST_F(ListTest, AHundredThousandEntriesAreAllListedInOrder) {
+    std::vector<std::string> entries;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string name = i % 7 == 3 ? "" : "Profile " + std::to_string(i);
+        entries.push_back(name.empty() ? std::string(44, '\0') : indexEntry(name, "PW000001.QRL"));
+        expected.push_back(name);
+    }
+    entries.push_back(indexEntry("piece", "PW000002.QRL").substr(0, 40));
+    expected.emplace_back("piece");
+    writeIndex(entries);
+    fillProfileList(dialog, 101);
+    EXPECT_EQ(lines(), expected);
+    EXPECT_TRUE(boxes.boxes().empty());
+    // The last whole entry is reached by its number, as a chosen line is.
+    std::array<char, 31> name{};
+    std::array<char, 13> fileName{};
+    readIndexEntry(99999, name.data(), fileName.data(), 0);
+    EXPECT_STREQ(name.data(), "Profile 99999");
+    EXPECT_STREQ(fileName.data(), "PW000001.QRL");
+}
+
 } // namespace

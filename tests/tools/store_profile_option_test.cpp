@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +122,24 @@ TEST_F(ProfileOptionTest, MissingFileOrNameIsRefused) {
     const ToolRun noName = runTool("--profile");
     EXPECT_EQ(noName.status, 2);
     EXPECT_NE(noName.err.find("--profile takes a profile file"), std::string::npos);
+}
+
+TEST_F(ProfileOptionTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const ToolRun run = runTool("--profile '" + path + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_NE(run.err.find("Error when opening file!?"), std::string::npos) << run.err;
+}
+
+TEST_F(ProfileOptionTest, ALinkNamedOnTheCommandLineIsFollowed) {
+    write(kDigitsOnly);
+    const std::string link = path + ".link";
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    const ToolRun run = runTool("--profile '" + link + "'");
+    std::remove(link.c_str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines.size(), 8u);
 }
 
 } // namespace

@@ -1,67 +1,139 @@
-// The store's three file commands on an index of 1,000 entries, each beside its floor: `cp`
-// copying as many bytes as the command moves. Save as writes a profile file and one entry;
-// Open reads one entry and one profile file; Delete marks an entry, deletes its file and
-// compacts the index, which rewrites it whole.
-#include "shell/shell_state.h"
+// The store's file commands beside their floors, on indexes of 1,000, 10,000 and 100,000
+// entries with every second one marked deleted. A floor is the same bytes moved by hand in this
+// process: read what the command reads, write what it writes in one write, fsync and rename.
+// The commands also flush the directory after each rename and the index after each append or
+// mark; that cost is shown on its own line, so that durability stays visible.
+//
+// bench_store [--short]: --short runs each figure once (for CI), otherwise the median of
+// paired runs is printed.
+#include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
+#include "platform/window.h"
 #include "profiles/profile_store.h"
 #include "recvault/import/recvault_import.h"
-
-#include <benchmark/benchmark.h>
+#include "shell/shell_state.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <spawn.h>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kEntries = 1000;
+using Clock = std::chrono::steady_clock;
 
 std::string entryFile(int i) {
-    return "PW" + std::to_string(100000 + i) + ".QRL";
+    return "PW" + std::to_string(100000 + i % 900000) + ".QRL";
 }
 
-std::string indexBytes() {
+// An index of `entries` records, every second one marked deleted.
+std::string indexBytes(int entries) {
     std::string bytes;
-    for (int i = 0; i < kEntries; ++i) {
+    bytes.reserve(static_cast<std::size_t>(entries) * 44);
+    for (int i = 0; i < entries; ++i) {
         std::string record(44, '\0');
         const std::string name = "Profile " + std::to_string(i);
         const std::string file = entryFile(i);
         std::copy(name.begin(), name.end(), record.begin());
         std::copy(file.begin(), file.end(), record.begin() + 31);
+        if (i % 2 == 1) {
+            record[0] = '\0';
+        }
         bytes += record;
     }
     return bytes;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+std::string liveRecords(const std::string& index) {
+    std::string live;
+    for (std::size_t at = 0; at + 44 <= index.size(); at += 44) {
+        if (index[at] != '\0') {
+            live.append(index, at, 44);
+        }
+    }
+    return live;
 }
 
-// A program directory with the index, the counter and one profile file.
+// Writes and flushes a file of the workspace, so that a timed run never pays for the
+// write-back of what the untimed set-up wrote.
+void writeFile(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
+        std::fprintf(stderr, "bench_store: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    ::close(fd);
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "bench_store: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+// The floor's pieces, by hand.
+std::string readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    check(fd >= 0, "open");
+    // One read into a buffer of the file's size: the least that reading it can cost.
+    struct stat st {};
+    check(::fstat(fd, &st) == 0, "fstat");
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    check(::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "read");
+    ::close(fd);
+    return bytes;
+}
+
+void writeFsyncRename(const std::string& bytes, const std::string& temporary,
+                      const std::string& target) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0, "create");
+    check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write");
+    check(::fsync(fd) == 0, "fsync");
+    ::close(fd);
+    check(::rename(temporary.c_str(), target.c_str()) == 0, "rename");
+}
+
+void fsyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(fd >= 0 && ::fsync(fd) == 0, "directory fsync");
+    ::close(fd);
+}
+
+// A list control that only counts its lines, for the Open and Delete lists.
+int listedLines = 0;
+LRESULT countingList(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == LB_INSERTSTRING) {
+        return listedLines++;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A program directory with its index, counter and the profile files the commands use.
 class Workspace {
   public:
     Workspace() {
         std::string pattern = (fs::temp_directory_path() / "store-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr || !rv::bindRecvault()) {
-            std::abort();
-        }
+        check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+        check(rv::bindRecvault(), "binding RECVAULT");
         dir = pattern;
-        platform::setMessageBoxHandler(
-            [](const platform::MessageBoxRequest&) { return static_cast<int16_t>(IDOK); });
+        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& box) {
+            std::fprintf(stderr, "bench_store: message \"%s\"\n", box.text.c_str());
+            return static_cast<int16_t>(IDOK);
+        });
         const std::string dos = platform::dosPath(dir.string());
         std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
         std::strncpy(iniPath.data(), (dos + "\\TARVELIN.INI").c_str(), iniPath.size() - 1);
@@ -69,135 +141,163 @@ class Workspace {
         resetToDefaultProfile();
         const ProfileFileBytes profile = encodeProfileFile(passwordProfile);
         profileBytes.assign(profile.data(), profile.size());
-        reset();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = countingList;
+        wc.lpszClassName = "BENCHLIST";
+        RegisterClass(&wc);
+        dialog = CreateWindow("BENCHLIST", "list", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        CreateWindow("BENCHLIST", "", WS_CHILD, 0, 0, 10, 10, dialog, 101, 0, nullptr);
     }
     ~Workspace() {
+        DestroyWindow(dialog);
         std::error_code ignored;
         fs::current_path(fs::temp_directory_path(), ignored);
         fs::remove_all(dir, ignored);
     }
+    void use(int entries) {
+        index = indexBytes(entries);
+        reset();
+    }
     void reset() const {
         writeFile(dir / "PWINDEX.INS", index);
         writeFile(dir / "TARVELIN.INI", "[TARVELIN]\nUnique=000000\n");
-        writeFile(dir / entryFile(500), profileBytes);
+        writeFile(dir / entryFile(0), profileBytes);
         std::error_code ignored;
         fs::remove(dir / "PW000001.QRL", ignored);
+        fsyncDirectory(dir.string());
         profileFileCounter = 0;
     }
+    std::string host(const char* name) const { return (dir / name).string(); }
+
     fs::path dir;
-    const std::string index = indexBytes();
+    std::string index;
     std::string profileBytes;
+    HWND dialog = 0;
 };
 
-Workspace& workspace() {
-    static Workspace w;
-    return w;
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void saveAs(benchmark::State& state) {
-    Workspace& w = workspace();
-    for (auto _ : state) {
-        if (saveProfileAs("Benchmark") != 1) {
-            state.SkipWithError("Save as failed");
-            break;
-        }
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-}
-
-void open(benchmark::State& state) {
-    workspace();
-    for (auto _ : state) {
-        char name[31];
-        char fileName[13];
-        readIndexEntry(500, name, fileName, 0);
-        if (readProfileFile(fileName) != 1) {
-            state.SkipWithError("Open failed");
-            break;
-        }
-    }
-}
-
-void deleteAndCompact(benchmark::State& state) {
-    Workspace& w = workspace();
-    for (auto _ : state) {
-        char name[31];
-        char fileName[13];
-        readIndexEntry(500, name, fileName, 1);
-        rv::DELETEFILE(fileName);
-        if (rv::REORGINDEXFILE() != 0) {
-            state.SkipWithError("compaction failed");
-            break;
-        }
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-}
-
-// The floor: `cp` copying a file of the given size.
-void copyFloor(benchmark::State& state) {
-    Workspace& w = workspace();
-    const auto bytes = static_cast<std::size_t>(state.range(0));
-    writeFile(w.dir / "floor.src", std::string(bytes, 'x'));
-    const std::string from = (w.dir / "floor.src").string();
-    const std::string to = (w.dir / "floor.dst").string();
-    for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(from.c_str()),
-                        const_cast<char*>(to.c_str()), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || status != 0) {
-            state.SkipWithError("cp failed");
-            break;
-        }
-    }
-}
-
-// Bytes each command moves: Save as a profile file and an entry; Open an entry and a profile
-// file; Delete with compaction the whole index.
-constexpr int64_t kSaveAsBytes = 1792 + 44;
-constexpr int64_t kOpenBytes = 44 + 1792;
-constexpr int64_t kDeleteBytes = 44 * kEntries;
-
-BENCHMARK(saveAs)->Name("SaveAs");
-BENCHMARK(open)->Name("Open");
-BENCHMARK(deleteAndCompact)->Name("DeleteWithCompaction");
-BENCHMARK(copyFloor)->Name("cp")->Arg(kSaveAsBytes)->Arg(kDeleteBytes);
-
-// Keeps the mean time of each run, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
+// Times `command` and `floor` in turns, each after `reset` (not timed); the medians.
+struct Pair {
+    double command;
+    double floor;
 };
+Pair timePaired(int runs, const std::function<void()>& reset, const std::function<void()>& command,
+                const std::function<void()>& floor) {
+    std::vector<double> commands;
+    std::vector<double> floors;
+    for (int r = 0; r < runs; ++r) {
+        reset();
+        auto start = Clock::now();
+        command();
+        commands.push_back(microseconds(Clock::now() - start));
+        reset();
+        start = Clock::now();
+        floor();
+        floors.push_back(microseconds(Clock::now() - start));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(commands), median(floors)};
+}
+
+void print(const char* what, int entries, const Pair& pair, const char* floor) {
+    std::printf("%-22s %7d entries %10.1f us   floor %10.1f us (%s)   %5.2f x\n", what, entries,
+                pair.command, pair.floor, floor, pair.command / pair.floor);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* command, int64_t bytes) {
-        const std::string floor = "cp/" + std::to_string(bytes);
-        if (reporter.times.count(command) && reporter.times.count(floor)) {
-            std::printf("%-22s %8.2f x the floor (%s)\n", command,
-                        reporter.times[command] / reporter.times[floor], floor.c_str());
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_store [--short]\n");
+            return 2;
         }
-    };
-    ratio("SaveAs", kSaveAsBytes);
-    ratio("Open", kOpenBytes);
-    ratio("DeleteWithCompaction", kDeleteBytes);
-    benchmark::Shutdown();
+    }
+    Workspace w;
+    const std::string indexPath = w.host("PWINDEX.INS");
+    const std::string copyPath = w.host("PWTEMP.INS");
+    const std::string profilePath = w.host(entryFile(0).c_str());
+    const std::string profileTemp = w.host("PW100000.TMP");
+    const auto reset = [&] { w.reset(); };
+
+    std::printf("bench_store: medians of %s; every second entry marked\n",
+                quick ? "one run (--short)" : "paired runs");
+    for (const int entries : {1000, 10000, 100000}) {
+        w.use(entries);
+        const int runs = quick ? 1 : entries >= 100000 ? 15 : 31;
+
+        // Compaction as Delete runs it; floor: read the index, write the live records, fsync,
+        // rename.
+        const Pair compaction = timePaired(
+            runs, reset, [] { check(rv::REORGINDEXFILE() == 0, "compaction"); },
+            [&] { writeFsyncRename(liveRecords(readWhole(indexPath)), copyPath, indexPath); });
+        print("compaction", entries, compaction, "read, write, fsync, rename");
+
+        // The Open and Delete lists; floor: reading the index.
+        const auto nothing = [] {};
+        reset();
+        const Pair list = timePaired(
+            runs, nothing,
+            [&] {
+                listedLines = 0;
+                fillProfileList(w.dialog, 101);
+                check(listedLines == entries, "listing");
+            },
+            [&] { check(readWhole(indexPath).size() == w.index.size(), "reading"); });
+        print("list (file work)", entries, list, "read the index");
+
+        // Delete of one entry: mark (flushed), delete its file, compact. Floor: the compaction's.
+        const Pair remove = timePaired(
+            runs, reset,
+            [] {
+                char name[31];
+                char fileName[13];
+                readIndexEntry(0, name, fileName, 1);
+                check(rv::DELETEFILE(fileName) == 0, "delete");
+                check(rv::REORGINDEXFILE() == 0, "compaction");
+            },
+            [&] { writeFsyncRename(liveRecords(readWhole(indexPath)), copyPath, indexPath); });
+        print("Delete", entries, remove, "read, write, fsync, rename");
+
+        // Save as: a profile file through its temporary name and an appended entry; floor: the
+        // profile file's write, fsync and rename.
+        const Pair saveAs = timePaired(
+            runs, reset, [] { check(saveProfileAs("Benchmark") == 1, "Save as"); },
+            [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
+        print("Save as", entries, saveAs, "write, fsync, rename 1792 bytes");
+
+        // Save over entry 0's file; same floor.
+        const Pair save = timePaired(
+            runs, reset, [] { check(saveProfile(0) == 1, "Save"); },
+            [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
+        print("Save", entries, save, "write, fsync, rename 1792 bytes");
+
+        // Open of entry 0: read its entry and its file; floor: reading the profile file.
+        reset();
+        const Pair open = timePaired(
+            runs, nothing,
+            [] {
+                char name[31];
+                char fileName[13];
+                readIndexEntry(0, name, fileName, 0);
+                check(readProfileFile(fileName) == 1, "Open");
+            },
+            [&] { check(readWhole(profilePath).size() == 1792, "reading"); });
+        print("Open", entries, open, "read 1792 bytes");
+    }
+    // What durability adds beyond the floors: the directory flush after each rename (and for
+    // Save as, the index flush after its append).
+    const Pair directory = timePaired(
+        quick ? 1 : 31, [] {}, [&] { fsyncDirectory(w.dir.string()); }, [] {});
+    std::printf("one directory fsync    %10.1f us (added after every rename)\n", directory.command);
     return 0;
 }

@@ -103,9 +103,11 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
         // goes to the disk before anything relies on it (the profile file's deletion).
         if (mark == 1 && count > 0 && rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
             RecVaultRecord deleted{};
-            result.markWritten = rv::WRITEINDEXFILE(handle, deleted, 1) == 1;
+            const int16_t written = rv::WRITEINDEXFILE(handle, deleted, 1);
+            result.markWritten = written == 1;
             result.marked = result.markWritten && platform::flushFile(handle) == 0;
-            if (result.markWritten && !result.marked) {
+            // RECVAULT reports neither a short write nor the flush.
+            if (written == 0 || (result.markWritten && !result.marked)) {
                 showStoreMessage(writeErrorMessage);
             }
             result.told = result.told || !result.marked;

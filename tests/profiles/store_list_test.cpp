@@ -2,6 +2,7 @@
 #include "platform/dialog.h"
 #include "tests/profiles/store_fixture.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -75,6 +76,14 @@ TEST_F(ListTest, EmptyAndMissingIndexGiveNoLines) {
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(boxes.boxes().empty());
     std::remove(dir().file("PWINDEX.INS").c_str());
+    fillProfileList(dialog, 101);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});
+}
+
+TEST_F(ListTest, AFifoInTheIndexsPlaceIsRefusedWithoutWaiting) {
+    std::remove(dir().file("PWINDEX.INS").c_str());
+    ASSERT_EQ(::mkfifo(dir().file("PWINDEX.INS").c_str(), 0600), 0);
     fillProfileList(dialog, 101);
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});

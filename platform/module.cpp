@@ -3,6 +3,8 @@
 // directories of QUORREL_MODULE_PATH, then by the loader's own search.
 #include "platform/module.h"
 
+#include "platform/handle_table.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
@@ -20,13 +22,14 @@ struct Module {
     int uses = 0;
 };
 
-// Handles are 32 and above, as on Windows, where smaller numbers are error codes.
-constexpr HMODULE firstHandle = 32;
 constexpr HMODULE fileNotFound = 2;
 constexpr HMODULE invalidModule = 11;
 
 std::mutex moduleMutex;
-std::vector<Module> modules;
+// Up to 31 modules at once. A handle's generation sits above its five slot bits, so handles
+// are 32 and above, as on Windows, where smaller numbers are error codes; a module unloaded
+// and another loaded never share a handle.
+platform::HandleTable<Module, 5> modules;
 
 // "RECVAULT" or "recvault.dll" gives "librecvault.so"; a name that is not a plain word names no
 // module, so that a name can never reach another directory.
@@ -90,12 +93,7 @@ std::vector<std::string> candidates(const std::string& file) {
 }
 
 Module* find(HMODULE handle) {
-    if (handle < firstHandle)
-        return nullptr;
-    size_t index = static_cast<size_t>(handle - firstHandle);
-    if (index >= modules.size() || modules[index].library == nullptr)
-        return nullptr;
-    return &modules[index];
+    return modules.find(handle);
 }
 
 } // namespace
@@ -129,20 +127,23 @@ HMODULE LoadLibrary(const char* moduleName) {
     }
     std::lock_guard lock(moduleMutex);
     // A module loaded twice is one module used twice, as on Windows.
-    for (size_t i = 0; i < modules.size(); ++i) {
-        if (modules[i].library == library) {
-            ++modules[i].uses;
-            dlclose(library); // the loader counted this load too
-            return static_cast<HMODULE>(firstHandle + i);
+    HMODULE known = 0;
+    modules.forEach([&](HMODULE handle, Module& m) {
+        if (m.library == library) {
+            ++m.uses;
+            known = handle;
         }
+    });
+    if (known != 0) {
+        dlclose(library); // the loader counted this load too
+        return known;
     }
-    size_t index = 0;
-    while (index < modules.size() && modules[index].library != nullptr)
-        ++index;
-    if (index == modules.size())
-        modules.emplace_back();
-    modules[index] = Module{library, exports, loaded, 1};
-    return static_cast<HMODULE>(firstHandle + index);
+    const HMODULE handle = modules.add(Module{library, exports, loaded, 1});
+    if (handle == 0) {
+        dlclose(library);
+        return invalidModule;
+    }
+    return handle;
 }
 
 FARPROC GetProcAddress(HMODULE module, uint16_t ordinal) {
@@ -170,7 +171,7 @@ void FreeLibrary(HMODULE module) {
         for (const ModuleExport* row = m->exports; row->ordinal != 0; ++row)
             if (row->ordinal == 1)
                 exitProcedure = row->function;
-        *m = Module{};
+        modules.remove(module);
     }
     // The module's exit procedure (ordinal 1) runs before it is unloaded.
     if (exitProcedure != nullptr)

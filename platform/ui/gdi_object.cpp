@@ -1,4 +1,5 @@
 // GDI objects: bitmaps, fonts, brushes, icons and cursors behind handles.
+#include "platform/handle_table.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/ui/bmp.h"
@@ -8,10 +9,9 @@
 namespace platform::ui {
 
 namespace {
-struct ObjectTable {
-    std::map<HGDIOBJ, GdiEntry> entries;
-    HGDIOBJ next = 1;
-};
+// Up to 1,023 objects at once: the program holds a font and seven bitmaps, the layer a few
+// stock objects and the icons.
+using ObjectTable = platform::HandleTable<GdiEntry, 10>;
 ObjectTable& table() {
     static ObjectTable t;
     return t;
@@ -19,23 +19,15 @@ ObjectTable& table() {
 } // namespace
 
 HGDIOBJ addObject(GdiObject object, bool stock) {
-    auto& t = table();
-    if (t.next == 0)
-        return 0; // handles are not reused
-    const HGDIOBJ h = t.next;
-    t.next = static_cast<HGDIOBJ>(t.next + 1);
-    t.entries.emplace(h, GdiEntry{std::move(object), stock});
-    return h;
+    return table().add(GdiEntry{std::move(object), stock});
 }
 
 GdiEntry* findObject(HGDIOBJ handle) {
-    auto& e = table().entries;
-    auto it = e.find(handle);
-    return it == e.end() ? nullptr : &it->second;
+    return table().find(handle);
 }
 
 void removeObject(HGDIOBJ handle) {
-    table().entries.erase(handle);
+    table().remove(handle);
 }
 
 const FontSpec& systemFont() {

@@ -8,7 +8,9 @@
 #include <vector>
 
 namespace {
-// Handle n names entry n - 1; loaded resources stay for the whole run (they are few).
+// Handle n names entry n - 1. A resource loaded again gets the handle it got the first time:
+// menus and tables are never changed nor destroyed, so the table holds one entry for each
+// resource and stays as small as the resources are few, however often windows are made.
 std::vector<std::span<const MenuItemTemplate>>& menus() {
     static std::vector<std::span<const MenuItemTemplate>> m;
     return m;
@@ -17,26 +19,29 @@ std::vector<std::span<const AcceleratorTemplate>>& tables() {
     static std::vector<std::span<const AcceleratorTemplate>> t;
     return t;
 }
+
+template <typename Item>
+uint16_t handleOf(std::vector<std::span<const Item>>& loaded, std::span<const Item> resource) {
+    if (resource.empty())
+        return 0;
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        if (loaded[i].data() == resource.data())
+            return static_cast<uint16_t>(i + 1);
+    loaded.push_back(resource);
+    return static_cast<uint16_t>(loaded.size());
+}
 } // namespace
 
 HMENU LoadMenu(HINSTANCE, const char* name) {
     if (!name)
         return 0;
-    const auto items = platform::findMenu(name);
-    if (items.empty() || menus().size() >= 0xFFFF)
-        return 0;
-    menus().push_back(items);
-    return static_cast<HMENU>(menus().size());
+    return handleOf(menus(), platform::findMenu(name));
 }
 
 HACCEL LoadAccelerators(HINSTANCE, const char* name) {
     if (!name)
         return 0;
-    const auto entries = platform::findAccelerators(name);
-    if (entries.empty() || tables().size() >= 0xFFFF)
-        return 0;
-    tables().push_back(entries);
-    return static_cast<HACCEL>(tables().size());
+    return handleOf(tables(), platform::findAccelerators(name));
 }
 
 int16_t TranslateAccelerator(HWND window, HACCEL table, MSG* msg) {

@@ -1,11 +1,11 @@
 // Device contexts over images: window contexts draw into the client image (and the backend
 // presents what changed), memory contexts into the bitmap selected.
 #include "platform/paint.h"
+#include "platform/handle_table.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/gdi_table.h"
 #include "platform/ui/window_table.h"
 #include <algorithm>
-#include <map>
 #include <string_view>
 
 namespace platform::ui {
@@ -19,28 +19,19 @@ struct DeviceContext {
     COLORREF background = RGB(255, 255, 255);
 };
 
-struct DcTable {
-    std::map<HDC, DeviceContext> contexts;
-    HDC next = 1;
-};
+// Up to 255 device contexts at once; a paint takes two or three, for a moment.
+using DcTable = platform::HandleTable<DeviceContext, 8>;
 DcTable& dcs() {
     static DcTable t;
     return t;
 }
 
 DeviceContext* findDc(HDC dc) {
-    auto it = dcs().contexts.find(dc);
-    return it == dcs().contexts.end() ? nullptr : &it->second;
+    return dcs().find(dc);
 }
 
 HDC addDc(DeviceContext dc) {
-    auto& t = dcs();
-    if (t.next == 0)
-        return 0;
-    const HDC h = t.next;
-    t.next = static_cast<HDC>(t.next + 1);
-    t.contexts.emplace(h, dc);
-    return h;
+    return dcs().add(dc);
 }
 
 Image* targetOf(const DeviceContext& dc) {
@@ -77,10 +68,11 @@ COLORREF classBackground(const Window& w) {
 } // namespace
 
 bool selectedSomewhere(HGDIOBJ handle) {
-    for (const auto& [h, dc] : dcs().contexts)
-        if (dc.bitmap == handle || dc.font == handle)
-            return true;
-    return false;
+    bool found = false;
+    dcs().forEach([&](HDC, const DeviceContext& dc) {
+        found = found || dc.bitmap == handle || dc.font == handle;
+    });
+    return found;
 }
 
 bool deviceContextInfo(HDC dc, DeviceContextInfo* out) {
@@ -102,7 +94,7 @@ HDC GetDC(HWND window) {
 }
 
 int16_t ReleaseDC(HWND, HDC dc) {
-    return dcs().contexts.erase(dc) ? 1 : 0;
+    return dcs().remove(dc) ? 1 : 0;
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
@@ -132,7 +124,7 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint) {
         return;
     if (Window* w = findWindow(window))
         backend().present(*w, RECT{0, 0, w->client.width, w->client.height});
-    dcs().contexts.erase(paint->hdc);
+    dcs().remove(paint->hdc);
 }
 
 HDC CreateCompatibleDC(HDC) {
@@ -140,7 +132,7 @@ HDC CreateCompatibleDC(HDC) {
 }
 
 BOOL DeleteDC(HDC dc) {
-    return dcs().contexts.erase(dc) ? TRUE : FALSE;
+    return dcs().remove(dc) ? TRUE : FALSE;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {

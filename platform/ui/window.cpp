@@ -79,32 +79,28 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int16_t
     if ((style & WS_CHILD) && !findWindow(parent))
         return 0;
     auto& st = state();
-    // Handles are not reused: a stale handle must never name a newer window.
-    if (st.nextHandle == 0)
+    // A freed slot is taken again only with a new generation: a stale handle names nothing.
+    const HWND handle = st.windows.add(std::make_unique<Window>());
+    if (handle == 0)
         return 0;
-    const HWND handle = st.nextHandle;
-    st.nextHandle = static_cast<HWND>(st.nextHandle + 1);
-
-    auto w = std::make_unique<Window>();
-    w->handle = handle;
-    w->className = c->name;
-    w->proc = c->proc;
-    w->text = title ? title : "";
-    w->style = style & ~(WS_VISIBLE | WS_MINIMIZE);
-    w->parent = findWindow(parent) ? parent : 0;
-    w->instance = instance;
-    w->enabled = (style & WS_DISABLED) == 0;
+    Window& ref = **st.windows.find(handle);
+    ref.handle = handle;
+    ref.className = c->name;
+    ref.proc = c->proc;
+    ref.text = title ? title : "";
+    ref.style = style & ~(WS_VISIBLE | WS_MINIMIZE);
+    ref.parent = findWindow(parent) ? parent : 0;
+    ref.instance = instance;
+    ref.enabled = (style & WS_DISABLED) == 0;
     if (style & WS_CHILD) {
-        w->id = static_cast<int16_t>(menu);
+        ref.id = static_cast<int16_t>(menu);
     } else {
-        w->menu = menu;
-        if (w->menu == 0 && !c->menuName.empty())
-            w->menu = LoadMenu(instance, c->menuName.c_str());
+        ref.menu = menu;
+        if (ref.menu == 0 && !c->menuName.empty())
+            ref.menu = LoadMenu(instance, c->menuName.c_str());
     }
-    w->rect = RECT{x, y, static_cast<int16_t>(x + std::max<int16_t>(width, 0)),
-                   static_cast<int16_t>(y + std::max<int16_t>(height, 0))};
-    Window& ref = *w;
-    st.windows.emplace(handle, std::move(w));
+    ref.rect = RECT{x, y, static_cast<int16_t>(x + std::max<int16_t>(width, 0)),
+                    static_cast<int16_t>(y + std::max<int16_t>(height, 0))};
     st.order.push_back(handle);
     ref.client = Image(clientWidth(ref), clientHeight(ref));
 
@@ -160,7 +156,7 @@ BOOL DestroyWindow(HWND window) {
         backend().destroyWindow(*d);
         dropMessagesFor(*it);
         st.order.erase(std::remove(st.order.begin(), st.order.end(), *it), st.order.end());
-        st.windows.erase(*it);
+        st.windows.remove(*it);
     }
     return TRUE;
 }

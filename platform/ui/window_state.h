@@ -1,7 +1,7 @@
 #pragma once
 // The private state of the window manager (one per process).
+#include "platform/handle_table.h"
 #include "platform/ui/window_table.h"
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,9 +9,9 @@ namespace platform::ui {
 
 struct WindowState {
     std::vector<std::unique_ptr<WindowClass>> classes;
-    std::map<HWND, std::unique_ptr<Window>> windows;
+    // Up to 1,023 live windows; a dialog with its controls takes a few dozen.
+    platform::HandleTable<std::unique_ptr<Window>, 10> windows;
     std::vector<HWND> order; // creation order of the live windows
-    HWND nextHandle = 1;
     HWND capture = 0;
     HWND focus = 0;
     int16_t screenWidth = 0; // 0: ask the backend

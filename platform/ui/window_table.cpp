@@ -21,11 +21,8 @@ WindowState& state() {
 }
 
 Window* findWindow(HWND handle) {
-    if (handle == 0)
-        return nullptr;
-    auto& windows = state().windows;
-    auto it = windows.find(handle);
-    return it == windows.end() ? nullptr : it->second.get();
+    auto* slot = state().windows.find(handle);
+    return slot ? slot->get() : nullptr;
 }
 
 WindowClass* findClass(std::string_view name) {

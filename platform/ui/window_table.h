@@ -1,7 +1,7 @@
 #pragma once
 // The window table of the layer, shared by the window manager, the message loop, GDI, the
 // dialog manager and the backends. A window record lives from CreateWindow to DestroyWindow;
-// handles are never reused while the process runs (up to 65535 windows).
+// its handle carries a generation, so a handle kept after DestroyWindow names no later window.
 #include "platform/types.h"
 #include "platform/ui/image.h"
 #include <any>

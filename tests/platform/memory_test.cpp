@@ -42,7 +42,7 @@ TEST(MemoryTest, HandlesThatNameNoBlock) {
     }
 }
 
-TEST(MemoryTest, ManyBlocksHaveDistinctHandlesAndFreedHandlesAreReused) {
+TEST(MemoryTest, ManyBlocksHaveDistinctHandlesAndAFreedHandleNamesNoLaterBlock) {
     std::vector<HGLOBAL> handles;
     for (int i = 0; i < 100; ++i) {
         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
@@ -55,9 +55,11 @@ TEST(MemoryTest, ManyBlocksHaveDistinctHandlesAndFreedHandlesAreReused) {
         EXPECT_EQ(*static_cast<int*>(GlobalLock(handles[i])), i);
         GlobalUnlock(handles[i]);
     }
-    GlobalFree(handles[50]);
+    const HGLOBAL freed = handles[50];
+    GlobalFree(freed);
     HGLOBAL again = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
-    EXPECT_EQ(again, handles[50]);
+    EXPECT_NE(again, freed);
+    EXPECT_EQ(GlobalLock(freed), nullptr);
     EXPECT_EQ(*static_cast<int*>(GlobalLock(again)), 0); // a fresh block is zero again
     handles[50] = again;
     for (HGLOBAL h : handles)

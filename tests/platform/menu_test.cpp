@@ -4,6 +4,7 @@
 #include "platform/instance.h"
 #include "platform/qt/native_window.h"
 #include "platform/resource.h"
+#include "platform/ui/menu_table.h"
 #include "tests/platform/ui_test_support.h"
 #include <QAction>
 #include <QApplication>
@@ -150,5 +151,21 @@ TEST_F(Menus, OnlyKeyDownMessagesAreTranslated) {
     EXPECT_EQ(TranslateAccelerator(w, table, &character), 0);
     EXPECT_EQ(TranslateAccelerator(w, 0, &up), 0);
     EXPECT_TRUE(commands().empty());
+}
+} // namespace
+
+namespace {
+TEST_F(Menus, AResourceLoadedAgainKeepsItsOneHandle) {
+    // However many windows of the class are made, the menu and key tables take one handle each.
+    const HMENU menu = LoadMenu(1, "MenuTest");
+    const HACCEL table = LoadAccelerators(1, "KEYTEST");
+    ASSERT_NE(menu, 0);
+    ASSERT_NE(table, 0);
+    for (int i = 0; i < 70000; ++i) {
+        ASSERT_EQ(LoadMenu(1, "menutest"), menu) << i;
+        ASSERT_EQ(LoadAccelerators(1, "KeyTest"), table) << i;
+    }
+    EXPECT_FALSE(platform::ui::menuItems(menu).empty());
+    EXPECT_FALSE(platform::ui::acceleratorEntries(table).empty());
 }
 } // namespace

@@ -44,6 +44,20 @@ TEST(ModuleTest, UnloadingCallsTheExitProcedureOnceWithZero) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(ModuleTest, AnUnloadedModulesHandleNamesNoModuleLoadedLater) {
+    for (int round = 0; round < 100; ++round) {
+        const HMODULE module = LoadLibrary("QUORRELSAMPLE");
+        ASSERT_GE(module, 32);
+        FreeLibrary(module);
+        const HMODULE again = LoadLibrary("QUORRELSAMPLE");
+        ASSERT_GE(again, 32) << round;
+        EXPECT_NE(again, module) << round;
+        EXPECT_EQ(GetProcAddress(module, 7), nullptr) << round;
+        EXPECT_NE(GetProcAddress(again, 7), nullptr) << round;
+        FreeLibrary(again);
+    }
+}
+
 TEST(ModuleTest, NamesThatAreNoModule) {
     for (const char* name :
          {"", "NOSUCHMODULE", "../quorrelsample", "/tmp/x", "QUORRELBARE", "quorrel sample"})

@@ -1,6 +1,7 @@
 #include "shell/shell_state.h"
 
 #include "platform/dialog.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 
 HINSTANCE appInstance = 0;
@@ -22,8 +23,14 @@ uint16_t dialogAccepted = 0;
 void runModalDialog(const char* templateName, DLGPROC dialogProc) {
     dialogActive = 1;
     FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(dialogProc), appInstance);
-    DialogBox(appInstance, templateName, mainWindow, reinterpret_cast<DLGPROC>(instance));
+    const int16_t result =
+        DialogBox(appInstance, templateName, mainWindow, reinterpret_cast<DLGPROC>(instance));
     FreeProcInstance(instance);
+    // Every dialog of the program ends with 1, so -1 says the dialog could not be made. The
+    // user asked for it and would otherwise see nothing at all.
+    if (result == -1) {
+        MessageBox(mainWindow, dialogFailedText, appCaption.data(), MB_OK | MB_ICONEXCLAMATION);
+    }
     dialogActive = 0;
 }
 

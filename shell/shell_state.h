@@ -8,8 +8,8 @@ extern HWND mainWindow;
 extern HACCEL acceleratorTable;
 extern HFONT passwordFont;
 extern HBITMAP mainBitmap;
-extern HBITMAP upBitmaps[3];    // "UP1", "UP2", "UP3"
-extern HBITMAP downBitmaps[3];  // "DOWN1", "DOWN2", "DOWN3"
+extern HBITMAP upBitmaps[3];   // "UP1", "UP2", "UP3"
+extern HBITMAP downBitmaps[3]; // "DOWN1", "DOWN2", "DOWN3"
 extern std::array<char, 20> appCaption;
 extern std::array<char, 256> programDirectory;
 extern std::array<char, 270> iniPath;
@@ -34,7 +34,10 @@ constexpr UINT IDB_OPTIONS = 9102;
 constexpr UINT IDB_NEXT = 9103;
 
 // Runs a dialog template of the program modally, owned by mainWindow; dialogActive is 1 for
-// its span. The dialog's result is dropped.
+// its span. The dialog's result is dropped; a dialog that cannot be made is told to the user
+// in a message box with dialogFailedText.
 void runModalDialog(const char* templateName, DLGPROC dialogProc);
+inline constexpr const char* dialogFailedText =
+    "This dialog cannot be opened. Nothing has been changed.";
 // Centres the window on the screen (a negative position becomes 0) and shows it.
 void centreWindow(HWND window, HWND insertAfter);

@@ -6,9 +6,6 @@
 
 namespace platform::ui {
 
-namespace {
-// Input reaches only an enabled window whose top-level window is enabled too (a modal dialog
-// disables its owner).
 bool acceptsInput(HWND handle) {
     for (HWND h = handle; h != 0;) {
         const Window* w = findWindow(h);
@@ -21,6 +18,15 @@ bool acceptsInput(HWND handle) {
     return false;
 }
 
+bool isInputMessage(UINT message) {
+    constexpr UINT firstKey = 0x0100, lastKey = 0x0108;     // WM_KEYDOWN ... WM_SYSDEADCHAR
+    constexpr UINT firstMouse = 0x0200, lastMouse = 0x0209; // WM_MOUSEMOVE ... WM_MBUTTONDBLCLK
+    return (message >= firstKey && message <= lastKey) ||
+           (message >= firstMouse && message <= lastMouse) || message == WM_COMMAND ||
+           message == WM_SYSCOMMAND;
+}
+
+namespace {
 WORD signedWord(int v) {
     if (v < -32768)
         v = -32768;

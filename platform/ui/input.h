@@ -24,6 +24,13 @@ void menuCommand(HWND window, UINT id);
 // The user minimised or restored the window from the toolkit's side.
 void minimised(HWND window, bool iconic);
 
+// Whether input may reach the window: it and every window up to its top-level window are
+// enabled (a modal dialog disables its owner).
+bool acceptsInput(HWND window);
+// Whether a message is input or a command (mouse, keys, characters, WM_COMMAND, WM_SYSCOMMAND),
+// which a disabled window does not get.
+bool isInputMessage(UINT message);
+
 // The Shift, Ctrl and Alt flags (FSHIFT, FCONTROL, FALT) of the last key input.
 BYTE keyModifiers();
 

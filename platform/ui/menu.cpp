@@ -50,6 +50,9 @@ int16_t TranslateAccelerator(HWND window, HACCEL table, MSG* msg) {
         return 0;
     if (!IsWindow(window))
         return 0;
+    // A key that meets its window disabled is dropped at dispatch; it is no command either.
+    if (!platform::ui::acceptsInput(msg->hwnd) || !platform::ui::acceptsInput(window))
+        return 0;
     const BYTE held = platform::ui::keyModifiers() & (FSHIFT | FCONTROL | FALT);
     for (const AcceleratorTemplate& e : platform::ui::acceleratorEntries(table)) {
         if (!(e.flags & FVIRTKEY) || e.key != msg->wParam)

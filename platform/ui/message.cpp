@@ -137,6 +137,11 @@ LRESULT DispatchMessage(const MSG* msg) {
     Window* w = findWindow(msg->hwnd);
     if (!w)
         return 0;
+    // Input and commands that were queued while the window could take them, but meet it
+    // disabled (a modal dialog opened meanwhile), are dropped: a command queued just before a
+    // dialog opened must not act inside the dialog's loop.
+    if (isInputMessage(msg->message) && !acceptsInput(msg->hwnd))
+        return 0;
     const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     // A procedure that ignores WM_PAINT must not be asked again and again.
     if (msg->message == WM_PAINT)

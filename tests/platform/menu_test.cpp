@@ -142,6 +142,21 @@ TEST_F(Menus, AcceleratorsTurnTheirKeysIntoCommands) {
     }
 }
 
+TEST_F(Menus, AKeyThatMeetsItsWindowDisabledIsNoCommand) {
+    const HWND w = mainWindow();
+    const HACCEL table = LoadAccelerators(1, "KEYTEST");
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(platform::qt::clientWidgetOf(w), &e);
+    MSG f1{};
+    ASSERT_TRUE(PeekMessage(&f1, 0, 0, 0, PM_REMOVE));
+    EnableWindow(w, FALSE); // a dialog opened before the key was served
+    EXPECT_EQ(TranslateAccelerator(w, table, &f1), 0);
+    EXPECT_TRUE(commands().empty());
+    EnableWindow(w, TRUE);
+    EXPECT_EQ(TranslateAccelerator(w, table, &f1), 1);
+    EXPECT_EQ(commands(), std::vector<WPARAM>{108});
+}
+
 TEST_F(Menus, OnlyKeyDownMessagesAreTranslated) {
     const HWND w = mainWindow();
     const HACCEL table = LoadAccelerators(1, "KEYTEST");

@@ -145,6 +145,34 @@ TEST_F(Messages, InputToADisabledWindowIsDropped) {
     EXPECT_EQ(countOf(WM_LBUTTONDOWN) + countOf(WM_KEYDOWN), 0);
 }
 
+TEST_F(Messages, InputQueuedBeforeItsWindowWasDisabledIsDroppedAtDispatch) {
+    const HWND w = shown();
+    const HWND child = make("MTEST", WS_CHILD, 0, 0, 20, 20, w);
+    received().clear();
+    platform::ui::mouseInput(w, platform::ui::MouseAction::Press, 1, 1);
+    platform::ui::keyInput(w, VK_F1);
+    platform::ui::charInput(child, 'a');
+    platform::ui::menuCommand(w, 201);
+    platform::ui::closeButton(w);
+    PostMessage(w, WM_COMMAND, 9102, 9999);
+    PostMessage(w, WM_USER + 5, 0, 0); // not input: still delivered
+    EnableWindow(w, FALSE);            // as a modal dialog disables its owner
+    MSG msg{};
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(countOf(WM_LBUTTONDOWN) + countOf(WM_KEYDOWN) + countOf(WM_CHAR) +
+                  countOf(WM_COMMAND) + countOf(WM_SYSCOMMAND),
+              0);
+    EXPECT_EQ(countOf(WM_USER + 5), 1);
+    // Enabled again, the window takes what comes.
+    EnableWindow(w, TRUE);
+    received().clear();
+    PostMessage(w, WM_COMMAND, 9102, 9999);
+    platform::processPendingMessages();
+    EXPECT_EQ(countOf(WM_COMMAND), 1);
+}
+
 TEST_F(Messages, KeysArriveAsVirtualKeys) {
     const HWND w = shown();
     struct Case {

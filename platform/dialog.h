@@ -17,10 +17,17 @@ BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text);
 int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size);
 
 // Texts cross SendMessage in lParam. An address does not fit the 32-bit lParam, so textParam
-// hands out a token for it that textFromParam turns back into the address; a token stays
-// valid for the next 4096 texts, far longer than the SendMessage call it travels with.
+// hands out a token for it, to be given straight to SendMessage (or SendDlgItemMessage). The
+// token names its text only while that call runs; before it, after it, or as any other
+// number (a stray lParam of 1 or 4096 included) it names nothing, and the readers below give
+// nullptr. A text given as const is for reading; a buffer given for writing (WM_GETTEXT,
+// LB_GETTEXT) is for writing too.
 LPARAM textParam(const char* text);
-char* textFromParam(LPARAM lParam);
+LPARAM textParam(char* buffer);
+// The text of a token during its call, or nullptr.
+const char* textFromParam(LPARAM lParam);
+// The buffer of a token made for writing, during its call, or nullptr.
+char* bufferFromParam(LPARAM lParam);
 
 namespace platform {
 // The one fixed pair of dialog base units (pixels per 4 horizontal and 8 vertical units).

@@ -23,7 +23,7 @@ std::string_view textOf(LPARAM lParam) {
 }
 
 char* bufferOf(LPARAM lParam) {
-    return textFromParam(lParam);
+    return bufferFromParam(lParam);
 }
 
 // Copies at most size - 1 bytes and a zero; the count copied.
@@ -42,6 +42,11 @@ LRESULT copyOut(std::string_view text, WPARAM size, LPARAM lParam) {
 bool commonMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
     case WM_SETTEXT:
+        // An lParam that is no text of this call is refused and changes nothing.
+        if (!textFromParam(lParam)) {
+            *result = FALSE;
+            return true;
+        }
         w.text = std::string(textOf(lParam));
         if (ControlState* s = controlState(w.handle)) {
             s->modified = false;
@@ -143,6 +148,9 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
     switch (message) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
+        if (!textFromParam(lParam)) {
+            return LB_ERR;
+        }
         // Never sorted: LB_ADDSTRING appends, and -1 (or a line past the end) appends too.
         int32_t at = (message == LB_ADDSTRING || index < 0 || index > count) ? count : index;
         s.items.insert(s.items.begin() + at, std::string(textOf(lParam)));
@@ -199,6 +207,9 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
         return static_cast<LRESULT>(std::count(s.selected.begin(), s.selected.end(), true));
     case LB_GETTEXT:
         if (index < 0 || index >= count) {
+            return LB_ERR;
+        }
+        if (!bufferFromParam(lParam)) {
             return LB_ERR;
         }
         return copyOut(s.items[static_cast<std::size_t>(index)], listTextMax + 1, lParam);

@@ -5,6 +5,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/text_tokens.h"
 #include "platform/ui/window_table.h"
 #include "platform/window.h"
 #include <chrono>
@@ -142,7 +143,10 @@ LRESULT DispatchMessage(const MSG* msg) {
     // dialog opened must not act inside the dialog's loop.
     if (isInputMessage(msg->message) && !acceptsInput(msg->hwnd))
         return 0;
-    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    // Straight to the procedure, not through SendMessage: a text token that was posted names
+    // nothing when it arrives.
+    const LRESULT result =
+        CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
     // A procedure that ignores WM_PAINT must not be asked again and again.
     if (msg->message == WM_PAINT)
         if (Window* after = findWindow(msg->hwnd))
@@ -162,6 +166,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A text token in lParam names its text for this call only.
+    const TextTokenScope token(lParam);
     Window* w = findWindow(window);
     if (!w)
         return 0;

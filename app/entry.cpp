@@ -1,12 +1,13 @@
 #include "app/entry.h"
 
 #include "app/main_window.h"
-#include "shell/shell_state.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
+#include "platform/program_directory.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,33 @@ void reportFirstPresentation() {
         platform::setPresentedHook(nullptr);
     });
 }
+
+// Says once, in a message box and on standard error, why the program does not start.
+int16_t refuseStart(const char* message) {
+    std::fprintf(stderr, "tarvelin: %s\n", message);
+    MessageBox(0, message, "TARVELIN v.3.1", MB_OK | MB_ICONEXCLAMATION);
+    return 1;
+}
 } // namespace
+
+const char* programDirectoryRefusal() {
+    // programDirectory holds the DOS form with its terminator.
+    switch (platform::checkWorkingDirectory(static_cast<uint16_t>(programDirectory.size()))) {
+    case platform::WorkingDirectory::usable:
+        return nullptr;
+    case platform::WorkingDirectory::unreadable:
+        return "Quorrel keeps its files in the directory it is started in, and this one cannot "
+               "be read (it may have been removed). Start Quorrel from another directory.";
+    case platform::WorkingDirectory::tooLong:
+        return "Quorrel keeps its files in the directory it is started in, and the path of "
+               "this one is longer than 255 characters. Start Quorrel from a directory with a "
+               "shorter path.";
+    case platform::WorkingDirectory::misnamed:
+        return "Quorrel keeps its files in the directory it is started in, and the path of "
+               "this one holds a backslash in a name. Start Quorrel from another directory.";
+    }
+    return nullptr;
+}
 
 void handleProgramMessage(MSG* msg) {
     if (TranslateAccelerator(mainWindow, acceleratorTable, msg) != 0) {
@@ -56,16 +83,17 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
         }
         return 0;
     }
+    // A directory whose DOS form programDirectory cannot hold would leave it empty or naming
+    // another directory, and the files would go there (the root at worst).
+    if (const char* refusal = programDirectoryRefusal()) {
+        return refuseStart(refusal);
+    }
     // RECVAULT's exports are bound by ordinal before the window that sets the library up exists.
     // Without the library no profile could be saved or opened, and every file operation would
     // fail without a word, so the program does not start.
     if (!rv::bindRecvault()) {
-        constexpr const char* message =
-            "The record-file library RECVAULT (librecvault.so) cannot be loaded. "
-            "Quorrel cannot start without it.";
-        std::fprintf(stderr, "tarvelin: %s\n", message);
-        MessageBox(0, message, "TARVELIN v.3.1", MB_OK | MB_ICONEXCLAMATION);
-        return 1;
+        return refuseStart("The record-file library RECVAULT (librecvault.so) cannot be loaded. "
+                           "Quorrel cannot start without it.");
     }
     // Before the window exists, so that even a toolkit that shows it at once is heard.
     reportFirstPresentation();

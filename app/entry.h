@@ -9,3 +9,8 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine,
 // One message of the program's loop: an accelerator key becomes its command, anything else is
 // translated and dispatched.
 void handleProgramMessage(MSG* msg);
+
+// Why the working directory cannot be the program directory (its DOS form does not fit
+// programDirectory, the system cannot give it, or it names another directory), as the message
+// that stops the start; nullptr when it can.
+const char* programDirectoryRefusal();

@@ -1,10 +1,14 @@
 // The user manual: the committed tarvelin.wri is what the writer makes of the manual's text,
-// its pages follow the Write file format, and a real reader finds the manual's text in it.
+// its pages follow the Write file format, and a reader of the format that shares nothing with
+// the writer finds the manual's text in it (an office suite too, where one is installed).
+#include "tests/resources/write_reader.h"
 #include "tools/wri/manual_text.h"
 #include "tools/wri/write_document.h"
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -207,9 +211,144 @@ std::string squeezed(const std::string& s) {
     return out;
 }
 
+Bytes committedManual() {
+    const std::string bytes = readText(sourceDir() / "resources/manual/tarvelin.wri");
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// The lines of the manual's source without their markup: "# ", "## ", "- " and indents.
+struct SourceLine {
+    std::string text;
+    int heading; // 1 for "#", 2 for "##", 0 otherwise
+    bool item;
+};
+std::vector<SourceLine> sourceLines() {
+    std::vector<SourceLine> out;
+    std::istringstream in(manualSource());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t from = line.find_first_not_of(" \t");
+        if (from == std::string::npos) {
+            continue;
+        }
+        SourceLine l{line.substr(from), 0, false};
+        if (l.text.rfind("## ", 0) == 0) {
+            l = {l.text.substr(3), 2, false};
+        } else if (l.text.rfind("# ", 0) == 0) {
+            l = {l.text.substr(2), 1, false};
+        } else if (l.text.rfind("- ", 0) == 0) {
+            l = {l.text.substr(2), 0, true};
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Checks a document as a reader sees it against the manual's source; the failures found.
+std::vector<std::string> readerFaults(const Bytes& file) {
+    std::vector<std::string> faults;
+    const write_reader::Document doc = write_reader::read(file);
+    if (!doc.error.empty()) {
+        return {doc.error};
+    }
+    std::string all;
+    std::vector<std::string> headings;
+    std::size_t items = 0;
+    for (const write_reader::Paragraph& p : doc.paragraphs) {
+        all += p.text + "\n";
+        if (p.bold) {
+            headings.push_back(p.text);
+        }
+        if (!p.text.empty() && p.text[0] == '\x95') {
+            ++items;
+            if (p.leftIndent <= 0) {
+                faults.push_back("a list item without its indent: " + p.text);
+            }
+        }
+    }
+    const std::string text = squeezed(all);
+    std::vector<std::string> expectedHeadings;
+    std::size_t expectedItems = 0;
+    for (const SourceLine& l : sourceLines()) {
+        // Every line of the source reads back word for word, within its paragraph.
+        if (text.find(squeezed(l.text)) == std::string::npos) {
+            faults.push_back("missing: " + l.text);
+        }
+        if (l.heading != 0) {
+            expectedHeadings.push_back(l.text);
+        }
+        expectedItems += l.item;
+    }
+    if (headings != expectedHeadings) {
+        faults.push_back("the bold paragraphs are not the title and headings of the source");
+    }
+    if (items != expectedItems) {
+        faults.push_back("the list items are not those of the source");
+    }
+    if (doc.paragraphs.empty() || doc.paragraphs[0].justification != 1) {
+        faults.push_back("the title is not centred");
+    }
+    if (doc.fonts.empty() || doc.fonts[0].empty()) {
+        faults.push_back("the first font has no name");
+    }
+    return faults;
+}
+
 TEST(Manual, AReaderFindsTheManualsTextInTheDocument) {
+    EXPECT_EQ(readerFaults(committedManual()), std::vector<std::string>{});
+    const write_reader::Document doc = write_reader::read(committedManual());
+    std::string all;
+    for (const write_reader::Paragraph& p : doc.paragraphs) {
+        all += p.text + "\n";
+    }
+    for (const char* fact : {"65,536 possible sequences", "PWINDEX.INS", "PW######.QRL",
+                             "TARVELIN.INI", "F7: Delete password-profil"}) {
+        EXPECT_NE(all.find(fact), std::string::npos) << fact;
+    }
+}
+
+TEST(Manual, TheReaderNoticesABrokenManual) {
+    const Bytes good = committedManual();
+    ASSERT_GT(good.size(), 4 * wri::kPage);
+    const uint32_t fcMac = dword(good, 14);
+    auto find = [&](const std::string& s) {
+        const auto it = std::search(good.begin(), good.end(), s.begin(), s.end());
+        return static_cast<std::size_t>(it - good.begin());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> breakIt;
+    };
+    const Case cases[] = {
+        {"cut short", [](Bytes& b) { b.resize(b.size() - wri::kPage); }},
+        {"no Write header", [](Bytes& b) { b[0] = 0; }},
+        {"text end past the file", [](Bytes& b) { b[16] = 0x7F; }},
+        {"a paragraph page emptied",
+         [](Bytes& b) {
+             b[static_cast<std::size_t>(dword(b, 18) & 0xFFFF) * wri::kPage + 127] = 0;
+         }},
+        {"a word changed", [&](Bytes& b) { b[find("drawinglist")] = 'X'; }},
+        {"a paragraph's end lost", [&](Bytes& b) { b[find("\r\n")] = ' '; }},
+        {"the text of an older manual",
+         [&](Bytes& b) {
+             const std::size_t at = find("65,536");
+             b[at] = '3';
+             b[at + 1] = '2';
+         }},
+    };
+    for (const Case& c : cases) {
+        Bytes broken = good;
+        c.breakIt(broken);
+        EXPECT_FALSE(readerFaults(broken).empty()) << c.name;
+    }
+    EXPECT_LT(find("drawinglist"), fcMac);
+}
+
+// The same text through an office suite's own reader, where one is installed.
+TEST(Manual, AnOfficeSuiteFindsTheManualsTextInTheDocument) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; the carried reader above "
+                        "checks the document";
     }
     const fs::path dir =
         fs::temp_directory_path() / ("quorrel-manual-" + std::to_string(::getpid()));

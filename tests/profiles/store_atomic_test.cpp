@@ -33,7 +33,7 @@ LRESULT chosenListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case LB_GETSEL:
         return wParam == 1 ? 1 : 0;
     case LB_GETTEXT:
-        std::strcpy(textFromParam(lParam), wParam == 1 ? "beta" : "alpha");
+        std::strcpy(bufferFromParam(lParam), wParam == 1 ? "beta" : "alpha");
         return 4;
     default:
         return DefWindowProc(window, message, wParam, lParam);

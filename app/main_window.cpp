@@ -3,9 +3,13 @@
 #include "app/commands.h"
 #include "app/help_about.h"
 #include "app/image_buttons.h"
-#include "shell/shell_state.h"
+#include "app/panel_commands.h"
+#include "app/password_mark.h"
+#include "app/quorrel_settings.h"
 #include "generator/batch_painting.h"
 #include "generator/drawing_list.h"
+#include "platform/clipboard.h"
+#include "platform/context_menu.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/path.h"
@@ -13,6 +17,7 @@
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <string>
@@ -45,6 +50,8 @@ LRESULT onCreate(HWND window) {
         downBitmaps[i] = LoadBitmap(appInstance, kBitmapNames[3 + i]);
     }
     createImageButtons();
+    describePanel(window);
+    loadQuorrelSettings();
     loadFileCounter();
     // A fresh program directory gets an empty profile index, so that a first Save as works.
     ensureProfileIndex();
@@ -52,7 +59,10 @@ LRESULT onCreate(HWND window) {
     return 0;
 }
 
-LRESULT onDestroy() {
+LRESULT onDestroy(HWND window) {
+    // A password copied by this program does not outlive it on the clipboard.
+    platform::clearCopiedSecret();
+    forgetPanel(window);
     freeImageButtons(imageButtons);
     imageButtons = 0;
     DeleteObject(passwordFont);
@@ -74,6 +84,7 @@ LRESULT onPaint(HWND window) {
     const HGDIOBJ old = SelectObject(memoryDc, mainBitmap);
     BitBlt(dc, 0, 0, 458, 250, memoryDc, 0, 0, SRCCOPY);
     paintPasswords(window, dc);
+    drawPasswordMark(dc);
     SelectObject(memoryDc, old);
     DeleteDC(memoryDc);
     EndPaint(window, &paint);
@@ -135,7 +146,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         return onCreate(window);
     case WM_DESTROY:
-        return onDestroy();
+        return onDestroy(window);
     case WM_PAINT:
         return onPaint(window);
     case WM_CLOSE:
@@ -145,7 +156,9 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_COMMAND:
-        dispatchCommand(window, wParam);
+        if (!panelCommand(window, wParam)) {
+            dispatchCommand(window, wParam);
+        }
         return 0;
     case WM_SYSCOMMAND:
         if (wParam == SC_CLOSE) {
@@ -155,7 +168,17 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return imageButtonPress(window, lParam);
+        imageButtonPress(window, lParam);
+        panelMouse(window, lParam, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_KEYDOWN:
+        if (panelKey(window, wParam)) {
+            return 0;
+        }
+        return DefWindowProc(window, message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        panelContextMenu(window, lParam);
+        return 0;
     case WM_MOUSEMOVE:
         return imageButtonMove(lParam);
     case WM_LBUTTONUP:

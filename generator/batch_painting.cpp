@@ -1,8 +1,8 @@
 #include "generator/batch_painting.h"
 
-#include "shell/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/paint.h"
+#include "shell/shell_state.h"
 
 #include <cstring>
 
@@ -59,31 +59,54 @@ void setPanelColours(HDC dc) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, kPanelGrey);
 }
+
+PanelListener panelListener = nullptr;
+
+void tellListener(int16_t line) {
+    if (panelListener != nullptr) {
+        panelListener(line);
+    }
+}
 } // namespace
 
+void setPanelListener(PanelListener listener) {
+    panelListener = listener;
+}
+
 void paintPasswords(HWND window, HDC dc) {
-    const PanelDc panel(window, dc);
-    const HGDIOBJ keptFont = SelectObject(panel.get(), passwordFont);
-    copyPanelFromBitmap(panel.get());
-    setPanelColours(panel.get());
-    for (int16_t i = 0; i < kBatchSlots; ++i) {
-        drawSlot(panel.get(), i);
+    {
+        const PanelDc panel(window, dc);
+        const HGDIOBJ keptFont = SelectObject(panel.get(), passwordFont);
+        copyPanelFromBitmap(panel.get());
+        setPanelColours(panel.get());
+        for (int16_t i = 0; i < kBatchSlots; ++i) {
+            drawSlot(panel.get(), i);
+        }
+        SelectObject(panel.get(), keptFont);
     }
-    SelectObject(panel.get(), keptFont);
+    if (dc == 0) {
+        tellListener(-1);
+    }
 }
 
 void clearPasswordArea(HWND window, HDC dc) {
-    const PanelDc panel(window, dc);
-    copyPanelFromBitmap(panel.get());
+    {
+        const PanelDc panel(window, dc);
+        copyPanelFromBitmap(panel.get());
+    }
+    tellListener(-1);
 }
 
 void paintPasswordLine(HWND window, HDC dc, int16_t slot) {
     if (slot < 0 || slot >= kBatchSlots) {
         return;
     }
-    const PanelDc panel(window, dc);
-    const HGDIOBJ keptFont = SelectObject(panel.get(), passwordFont);
-    setPanelColours(panel.get());
-    drawSlot(panel.get(), slot);
-    SelectObject(panel.get(), keptFont);
+    {
+        const PanelDc panel(window, dc);
+        const HGDIOBJ keptFont = SelectObject(panel.get(), passwordFont);
+        setPanelColours(panel.get());
+        drawSlot(panel.get(), slot);
+        SelectObject(panel.get(), keptFont);
+    }
+    tellListener(slot);
 }

@@ -12,3 +12,12 @@ void paintPasswords(HWND window, HDC dc);
 void clearPasswordArea(HWND window, HDC dc);
 // Draws one slot's text on its line, without erasing first.
 void paintPasswordLine(HWND window, HDC dc, int16_t slot);
+
+// Who hears that the panel shows other passwords: the main window's mark and what screen
+// readers see of the panel. Every caller of generateBatch paints the new batch without a device
+// context right after it, and generateBatch itself clears the panel and draws each line under
+// "Optional", so those paintings are the moments a batch or a line is new; a repaint (WM_PAINT)
+// passes its own device context and tells nobody. `line` is -1 for the whole panel (the slots
+// may be empty), else the slot just drawn.
+using PanelListener = void (*)(int16_t line);
+void setPanelListener(PanelListener listener);

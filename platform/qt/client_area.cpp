@@ -1,8 +1,10 @@
 // The client area widget: presents the client image, queues mouse and key input.
 #include "platform/qt/client_area.h"
+#include "platform/ui/context_menu_input.h"
 #include "platform/ui/input.h"
 #include "platform/ui/opened_hook.h"
 #include "platform/ui/window_table.h"
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,6 +67,14 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
                  event->isAutoRepeat() ? MAKELPARAM(1, 0x4000) : 1);
 }
 
+void ClientArea::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key arrives as a key of its own (VK_APPS), like Shift+F10; only the mouse's
+    // request becomes WM_CONTEXTMENU here.
+    if (event->reason() == QContextMenuEvent::Mouse && window_) {
+        ui::contextMenuInput(window_, event->pos().x(), event->pos().y());
+    }
+}
+
 WORD virtualKeyOf(int key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
@@ -82,7 +92,7 @@ WORD virtualKeyOf(int key) {
         {Qt::Key_PageUp, 0x21},      {Qt::Key_PageDown, 0x22},   {Qt::Key_End, 0x23},
         {Qt::Key_Home, 0x24},        {Qt::Key_Left, 0x25},       {Qt::Key_Up, 0x26},
         {Qt::Key_Right, 0x27},       {Qt::Key_Down, 0x28},       {Qt::Key_Insert, 0x2D},
-        {Qt::Key_Delete, 0x2E},
+        {Qt::Key_Delete, 0x2E},      {Qt::Key_Menu, 0x5D},
     };
     for (const Pair& p : keys)
         if (p.qt == key)

@@ -1,6 +1,9 @@
 // The Qt backend: native windows for the layer's windows, the event loop, text and the screen.
 #include "platform/qt/qt_backend.h"
 #include "platform/paint.h"
+#include "platform/qt/accessibility_qt.h"
+#include "platform/qt/clipboard_qt.h"
+#include "platform/qt/context_menu_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
@@ -212,6 +215,9 @@ void installQtBackend() {
     ui::setBackend(&backend);
     installMessageBoxBackend();
     installDialogControls();
+    installClipboard();
+    installContextMenu();
+    installAccessibility();
 }
 
 } // namespace platform::qt

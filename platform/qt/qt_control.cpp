@@ -1,6 +1,7 @@
 // One widget per dialog control, kept in step with the layer's control state.
 #include "platform/qt/qt_control.h"
 #include "platform/dialog.h"
+#include "platform/qt/accessibility_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
@@ -332,6 +333,7 @@ class ControlsView : public ui::ControlView {
         for (HWND child : ui::childrenOf(dialog)) {
             controlChanged(child);
         }
+        nameDialogControls(dialog);
     }
     void controlChanged(HWND control) override {
         ControlWindow* c = controlWindowOf(control);

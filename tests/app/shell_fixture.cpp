@@ -3,18 +3,19 @@
 #include "app/entry.h"
 #include "app/image_buttons.h"
 #include "app/main_window.h"
-#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 #include "tests/support/program/program_session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -54,6 +55,29 @@ void mouse(HWND window, Mouse action, int x, int y) {
     }
     const QPointF at(x, y);
     QMouseEvent e(type, at, client->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(client, &e);
+}
+
+void keyPress(HWND window, int qtKey, bool ctrl, bool shift) {
+    QWidget* target = platform::qt::clientWidgetOf(window);
+    ASSERT_NE(target, nullptr);
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (ctrl) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if (shift) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+void rightClick(HWND window, int x, int y) {
+    QWidget* client = platform::qt::clientWidgetOf(window);
+    ASSERT_NE(client, nullptr);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(x, y), client->mapToGlobal(QPoint(x, y)));
     QApplication::sendEvent(client, &e);
 }
 

@@ -20,6 +20,10 @@ void mouse(HWND window, Mouse action, int x, int y);
 void functionKey(HWND window, int number);
 void escapeKey(HWND window);
 void enterKey(HWND window);
+// Any key of the toolkit (a Qt::Key value), with Ctrl and Shift held or not.
+void keyPress(HWND window, int qtKey, bool ctrl = false, bool shift = false);
+// A right click at client coordinates: the toolkit's context-menu request of the mouse.
+void rightClick(HWND window, int x, int y);
 // The caption's close button.
 void closeButton(HWND window);
 // A click on a dialog's push button, and Esc or Enter typed into one of its controls, through

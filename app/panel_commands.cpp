@@ -1,0 +1,159 @@
+#include "app/panel_commands.h"
+
+#include "app/password_mark.h"
+#include "app/quorrel_settings.h"
+#include "generator/batch_painting.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "generator/password_strength.h"
+#include "platform/clipboard.h"
+#include "platform/context_menu.h"
+#include "platform/keyboard.h"
+#include "platform/message.h"
+#include "platform/message_box.h"
+#include "shell/shell_state.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kStrengthExplanation =
+    "\nThe password space counts the different passwords that the password options can give. "
+    "The classic generator starts each sequence from one of 65,536 seeds, so no password and "
+    "no batch has more than 16 bits, whatever its length. The system's random generator gives "
+    "the whole space.";
+
+int16_t lowX(LPARAM lParam) {
+    return static_cast<int16_t>(LOWORD(lParam));
+}
+int16_t highY(LPARAM lParam) {
+    return static_cast<int16_t>(HIWORD(lParam));
+}
+
+void copyLine(int16_t line) {
+    if (line >= 0 && line < kBatchSlots && passwordBatch[static_cast<std::size_t>(line)][0] != 0) {
+        platform::copySecretText(passwordLineText(line), clipboardSeconds);
+    }
+}
+
+// The eight lines, one below the other, without a line break after the last.
+void copyAll() {
+    std::string all;
+    for (int16_t i = 0; i < kBatchSlots; ++i) {
+        if (i > 0) {
+            all += '\n';
+        }
+        all += passwordLineText(i);
+    }
+    platform::copySecretText(all, clipboardSeconds);
+}
+
+void showStrength(HWND window) {
+    const std::string text =
+        strengthReport(passwordProfile, currentRandomSource()) + kStrengthExplanation;
+    MessageBox(window, text.c_str(), appCaption.data(), MB_OK | MB_ICONINFORMATION);
+}
+
+void openMenu(HWND window, int16_t x, int16_t y) {
+    platform::ContextMenuRequest menu{window, x, y, {}};
+    menu.items = {
+        {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", markedLine < 0 ? MF_GRAYED : MF_STRING},
+        {IDM_COPY_ALL, "Copy &all passwords", MF_STRING},
+        {0, "", MF_SEPARATOR},
+        {IDB_NEXT, "&New passwords", MF_STRING},
+        {0, "", MF_SEPARATOR},
+        {IDM_STRENGTH, "Password &strength...", MF_STRING},
+        {IDM_SYSTEM_RANDOM, "Use the &system's random generator",
+         currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
+    };
+    const UINT chosen = platform::showContextMenu(menu);
+    // The command runs after this message, as one chosen from the menu bar would.
+    if (chosen != 0) {
+        PostMessage(window, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+    }
+}
+
+bool insidePanel(int16_t x, int16_t y) {
+    return x >= passwordPanel.left && x < passwordPanel.right && y >= passwordPanel.top &&
+           y < passwordPanel.bottom;
+}
+
+} // namespace
+
+void panelMouse(HWND window, LPARAM lParam, bool doubleClick) {
+    if (dialogActive != 0) {
+        return;
+    }
+    const int16_t line = passwordLineAt(lowX(lParam), highY(lParam));
+    if (line < 0) {
+        return;
+    }
+    markPasswordLine(window, line);
+    if (doubleClick) {
+        copyLine(line);
+    }
+}
+
+bool panelKey(HWND window, WPARAM key) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (key) {
+    case VK_UP_ARROW:
+        moveMark(window, -1);
+        return true;
+    case VK_DOWN_ARROW:
+        moveMark(window, 1);
+        return true;
+    case 'C':
+    case VK_INSERT_KEY:
+        if (!ctrl || shift) {
+            return false;
+        }
+        copyLine(markedLine);
+        return true;
+    case VK_F10_KEY:
+        if (!shift || ctrl) {
+            return false;
+        }
+        [[fallthrough]];
+    case VK_APPS: {
+        const POINT at = markMenuPoint();
+        openMenu(window, at.x, at.y);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void panelContextMenu(HWND window, LPARAM lParam) {
+    const int16_t x = lowX(lParam);
+    const int16_t y = highY(lParam);
+    if (dialogActive != 0 || !insidePanel(x, y)) {
+        return;
+    }
+    const int16_t line = passwordLineAt(x, y);
+    if (line >= 0) {
+        markPasswordLine(window, line);
+    }
+    openMenu(window, x, y);
+}
+
+bool panelCommand(HWND window, WPARAM id) {
+    switch (id) {
+    case IDM_COPY_PASSWORD:
+        copyLine(markedLine);
+        return true;
+    case IDM_COPY_ALL:
+        copyAll();
+        return true;
+    case IDM_STRENGTH:
+        showStrength(window);
+        return true;
+    case IDM_SYSTEM_RANDOM:
+        toggleSystemRandom();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,59 @@
+#include "app/quorrel_settings.h"
+
+#include "generator/random_source.h"
+#include "platform/profile_string.h"
+#include "shell/shell_state.h"
+
+#include <array>
+#include <cstring>
+
+uint32_t clipboardSeconds = kDefaultClipboardSeconds;
+
+namespace {
+constexpr const char* kSection = "Quorrel";
+
+std::array<char, 32> readKey(const char* key, const char* fallback) {
+    std::array<char, 32> value{};
+    GetPrivateProfileString(kSection, key, fallback, value.data(),
+                            static_cast<int16_t>(value.size()), iniPath.data());
+    return value;
+}
+
+bool sameText(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
+        if (lower(*a) != lower(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// A count of seconds of one to six digits; anything else is the default.
+uint32_t secondsOf(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || length > 6) {
+        return kDefaultClipboardSeconds;
+    }
+    uint32_t seconds = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return kDefaultClipboardSeconds;
+        }
+        seconds = seconds * 10 + static_cast<uint32_t>(text[i] - '0');
+    }
+    return seconds;
+}
+} // namespace
+
+void loadQuorrelSettings() {
+    clipboardSeconds = secondsOf(readKey("ClipboardSeconds", "30").data());
+    const bool system = sameText(readKey("Random", "classic").data(), "system");
+    selectRandomSource(system ? RandomSource::system : RandomSource::classic);
+}
+
+void toggleSystemRandom() {
+    const bool system = currentRandomSource() != RandomSource::system;
+    selectRandomSource(system ? RandomSource::system : RandomSource::classic);
+    WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+}

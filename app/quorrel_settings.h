@@ -1,0 +1,16 @@
+#pragma once
+// The program's own settings beyond the original ones: keys of TARVELIN.INI's section
+// "Quorrel", read at start-up through the profile-string functions and written only when the
+// user changes them.
+#include <cstdint>
+
+// "ClipboardSeconds": how long a copied password stays on the clipboard (default 30; 0: it
+// stays until something else replaces it).
+inline constexpr uint32_t kDefaultClipboardSeconds = 30;
+extern uint32_t clipboardSeconds;
+
+// Reads the section: ClipboardSeconds, and "Random" ("system" or "classic", the default),
+// which selects the drawing list's source.
+void loadQuorrelSettings();
+// The check item "Use the system's random generator": switches the source and writes "Random".
+void toggleSystemRandom();

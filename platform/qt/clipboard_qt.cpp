@@ -1,0 +1,82 @@
+// Copies on the toolkit's CLIPBOARD (never the primary selection) with the password managers'
+// hint, cleared by a single-shot timer when it still holds the copy.
+#include "platform/qt/clipboard_qt.h"
+#include "platform/text.h"
+#include "platform/ui/clipboard_backend.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+namespace platform::qt {
+namespace {
+
+// Clipboard managers keep no history of data that carries this type with the value "secret".
+constexpr const char* kSecretHint = "x-kde-passwordManagerHint";
+
+class QtClipboard : public ui::ClipboardBackend {
+  public:
+    void copy(const std::string& cp1252, uint32_t clearAfterSeconds) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) {
+            return;
+        }
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(cp1252ToUtf8(cp1252)));
+        data->setData(QString::fromLatin1(kSecretHint), QByteArrayLiteral("secret"));
+        clipboard->setMimeData(data, QClipboard::Clipboard); // the clipboard owns it now
+        copy_ = data;
+        timer().stop();
+        if (clearAfterSeconds != 0) {
+            timer().start(static_cast<int>(std::min<uint32_t>(clearAfterSeconds, 2000000u) * 1000));
+        }
+    }
+
+    void clearIfHeld() override {
+        timer().stop();
+        if (holdsCopy()) {
+            QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+        }
+        copy_ = nullptr;
+    }
+
+    std::string text() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) {
+            return {};
+        }
+        return utf8ToCp1252(clipboard->text(QClipboard::Clipboard).toStdString())
+            .value_or(std::string());
+    }
+
+    // The clipboard shows our own data while we own it; once another program (or another
+    // copy) has taken it, what it shows is another object, and ours has been deleted.
+    bool holdsCopy() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return copy_ && clipboard && clipboard->mimeData(QClipboard::Clipboard) == copy_.data();
+    }
+
+  private:
+    QTimer& timer() {
+        if (!timer_) {
+            timer_ = new QTimer(QCoreApplication::instance());
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this] { clearIfHeld(); });
+        }
+        return *timer_;
+    }
+
+    QPointer<QMimeData> copy_;
+    QPointer<QTimer> timer_;
+};
+
+} // namespace
+
+void installClipboard() {
+    static QtClipboard clipboard;
+    ui::setClipboardBackend(&clipboard);
+}
+
+} // namespace platform::qt

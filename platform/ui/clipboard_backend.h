@@ -1,0 +1,23 @@
+#pragma once
+// The clipboard behind platform/clipboard.h: held in the process until a toolkit installs its
+// own (the Qt backend does at start-up).
+#include <cstdint>
+#include <string>
+
+namespace platform::ui {
+
+class ClipboardBackend {
+  public:
+    virtual ~ClipboardBackend() = default;
+    // Puts the copy on the clipboard and starts its clearing (0 seconds: none).
+    virtual void copy(const std::string& cp1252, uint32_t clearAfterSeconds) = 0;
+    // Empties the clipboard if it still holds the last copy.
+    virtual void clearIfHeld() = 0;
+    virtual std::string text() = 0;
+    virtual bool holdsCopy() = 0;
+};
+
+// Installs a clipboard (nullptr: back to the one held in the process). The caller keeps it.
+void setClipboardBackend(ClipboardBackend* backend);
+
+} // namespace platform::ui

@@ -1,0 +1,8 @@
+#pragma once
+// What a backend calls for a right click on a window's client area: WM_CONTEXTMENU is queued,
+// unless the window (or its top-level window) takes no input.
+#include "platform/types.h"
+
+namespace platform::ui {
+void contextMenuInput(HWND window, int x, int y);
+} // namespace platform::ui

@@ -1,0 +1,217 @@
+// The password panel's context menu on the real main window: how it opens, what it shows, and
+// its commands, with the settings of TARVELIN.INI's section "Quorrel".
+#include "app/main_window.h"
+#include "app/panel_commands.h"
+#include "app/password_mark.h"
+#include "app/quorrel_settings.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "generator/password_strength.h"
+#include "generator/random_source.h"
+#include "platform/clipboard.h"
+#include "platform/context_menu.h"
+#include "platform/message.h"
+#include "platform/profile_string.h"
+#include "shell/shell_state.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/support/program/program_session.h"
+
+#include <Qt>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell_testing::MainWindowTest;
+
+struct ShownItem {
+    UINT id;
+    std::string text;
+    bool separator, enabled, checkItem, checked;
+    bool operator==(const ShownItem&) const = default;
+};
+
+class PanelMenuTest : public MainWindowTest {
+  protected:
+    void TearDown() override {
+        platform::setContextMenuShownHook(nullptr);
+        selectRandomSource(RandomSource::classic);
+        MainWindowTest::TearDown();
+    }
+    // Opens the menu by `open`; while it is shown, records it and chooses `id` (0: leaves it).
+    void useMenu(const std::function<void()>& open, UINT id) {
+        shown_.clear();
+        opened_ = 0;
+        platform::setContextMenuShownHook([this, id] {
+            ++opened_;
+            for (const platform::ShownMenuItem& i : platform::openContextMenuItems()) {
+                shown_.push_back({i.id, i.text, i.separator, i.enabled, i.checkItem, i.checked});
+            }
+            if (!screenshot_.empty()) {
+                EXPECT_TRUE(platform::saveContextMenuImage(screenshot_.c_str()));
+            }
+            if (id == 0 || !platform::chooseContextMenuItem(id)) {
+                platform::leaveContextMenu();
+            }
+        });
+        open();
+        pump();
+    }
+    void rightClickLine(int line, UINT id) {
+        useMenu([line] { shell_testing::rightClick(mainWindow, 300, 66 + 15 * line + 5); }, id);
+    }
+    // Starts the program again in the same directory, with this TARVELIN.INI.
+    void restartWithIni(const std::string& ini) {
+        testing_support::closeProgram();
+        directory_->dir().write("TARVELIN.INI", ini);
+        ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
+        pump();
+    }
+    std::string iniKey(const char* key) const {
+        std::array<char, 40> value{};
+        GetPrivateProfileString("Quorrel", key, "(none)", value.data(), 40, iniPath.data());
+        return value.data();
+    }
+
+    std::vector<ShownItem> shown_;
+    int opened_ = 0;
+    std::string screenshot_;
+};
+
+std::vector<ShownItem> expectedMenu(bool marked, bool system) {
+    return {
+        {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", false, marked, false, false},
+        {IDM_COPY_ALL, "Copy &all passwords", false, true, false, false},
+        {0, "", true, true, false, false},
+        {IDB_NEXT, "&New passwords", false, true, false, false},
+        {0, "", true, true, false, false},
+        {IDM_STRENGTH, "Password &strength...", false, true, false, false},
+        {IDM_SYSTEM_RANDOM, "Use the &system's random generator", false, true, true, system},
+    };
+}
+
+TEST_F(PanelMenuTest, RightClickOnALineMarksItAndShowsTheMenu) {
+    rightClickLine(4, 0);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(markedLine, 4);
+    EXPECT_EQ(shown_, expectedMenu(true, false));
+}
+
+TEST_F(PanelMenuTest, WithoutAMarkCopyPasswordIsGreyed) {
+    // The panel's top margin holds no line.
+    useMenu([] { shell_testing::rightClick(mainWindow, 300, 55); }, IDM_COPY_PASSWORD);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(markedLine, -1);
+    EXPECT_EQ(shown_, expectedMenu(false, false));
+    EXPECT_FALSE(platform::clipboardHoldsCopy());
+}
+
+TEST_F(PanelMenuTest, RightClicksOutsideThePanelOpenNothing) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{80, 120}, {200, 20}, {183, 100}}) {
+        useMenu([x = x, y = y] { shell_testing::rightClick(mainWindow, x, y); }, 0);
+        EXPECT_EQ(opened_, 0) << x << "," << y;
+    }
+}
+
+TEST_F(PanelMenuTest, TheMenuKeyAndShiftF10OpenItForTheMarkedLine) {
+    shell_testing::mouse(mainWindow, shell_testing::Mouse::Press, 300, 66 + 15 * 2 + 5);
+    shell_testing::mouse(mainWindow, shell_testing::Mouse::Release, 300, 66 + 15 * 2 + 5);
+    pump();
+    useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_Menu); }, IDM_COPY_PASSWORD);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(platform::clipboardText(), std::string(passwordBatch[2].data()));
+    useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, false, true); }, 0);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(shown_, expectedMenu(true, false));
+    // F10 alone and Ctrl+Shift+F10 are not the menu's keys.
+    useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10); }, 0);
+    useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, true, true); }, 0);
+    EXPECT_EQ(opened_, 0);
+}
+
+TEST_F(PanelMenuTest, CopyAllPasswordsCopiesTheEightLines) {
+    rightClickLine(0, IDM_COPY_ALL);
+    std::string all;
+    for (int i = 0; i < kBatchSlots; ++i) {
+        all += std::string(passwordBatch[static_cast<std::size_t>(i)].data()) + (i < 7 ? "\n" : "");
+    }
+    EXPECT_EQ(platform::clipboardText(), all);
+}
+
+TEST_F(PanelMenuTest, NewPasswordsDrawsAFreshBatchAndDropsTheMark) {
+    const PasswordBatch before = passwordBatch;
+    rightClickLine(3, IDB_NEXT);
+    EXPECT_NE(passwordBatch, before);
+    EXPECT_EQ(markedLine, -1);
+}
+
+TEST_F(PanelMenuTest, PasswordStrengthTellsTheFiguresOfTheCurrentProfile) {
+    for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
+        selectRandomSource(source);
+        boxes_->clear();
+        rightClickLine(0, IDM_STRENGTH);
+        ASSERT_EQ(boxes_->boxes().size(), 1u);
+        const platform::MessageBoxRequest& box = boxes_->boxes()[0];
+        const std::string report = strengthReport(passwordProfile, source);
+        EXPECT_EQ(box.text.substr(0, report.size()), report);
+        EXPECT_NE(box.text.find("one of 65,536 seeds"), std::string::npos);
+        EXPECT_NE(box.text.find("16 bits"), std::string::npos);
+        EXPECT_EQ(box.caption, "TARVELIN v.3.1");
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+TEST_F(PanelMenuTest, TheCheckItemSwitchesTheGeneratorAndWritesRandomOnlyWhenChanged) {
+    EXPECT_EQ(iniKey("Random"), "(none)") << "start-up writes nothing";
+    rightClickLine(0, IDM_SYSTEM_RANDOM);
+    EXPECT_EQ(currentRandomSource(), RandomSource::system);
+    EXPECT_EQ(iniKey("Random"), "system");
+    rightClickLine(0, 0);
+    EXPECT_EQ(shown_, expectedMenu(true, true));
+    rightClickLine(0, IDM_SYSTEM_RANDOM);
+    EXPECT_EQ(currentRandomSource(), RandomSource::classic);
+    EXPECT_EQ(iniKey("Random"), "classic");
+    // The other keys of the file stay.
+    EXPECT_NE(directory_->dir().read("TARVELIN.INI").find("[Quorrel]"), std::string::npos);
+}
+
+TEST_F(PanelMenuTest, StartUpReadsTheSection) {
+    struct Case {
+        const char* ini;
+        RandomSource source;
+        uint32_t seconds;
+    };
+    const Case cases[] = {
+        {"", RandomSource::classic, 30},
+        {"[Quorrel]\nRandom=system\nClipboardSeconds=5\n", RandomSource::system, 5},
+        {"[quorrel]\n random = System \nClipboardSeconds=0\n", RandomSource::system, 0},
+        {"[Quorrel]\nRandom=classic\nClipboardSeconds=soon\n", RandomSource::classic, 30},
+        {"[Quorrel]\nRandom=other\nClipboardSeconds=1234567\n", RandomSource::classic, 30},
+        {"[TARVELIN]\nRandom=system\nClipboardSeconds=5\n", RandomSource::classic, 30},
+    };
+    for (const Case& c : cases) {
+        restartWithIni(c.ini);
+        EXPECT_EQ(currentRandomSource(), c.source) << c.ini;
+        EXPECT_EQ(clipboardSeconds, c.seconds) << c.ini;
+        const std::string written = directory_->dir().read("TARVELIN.INI");
+        EXPECT_EQ(written, c.ini) << "start-up changes nothing in the file";
+    }
+    // The copy is cleared after the seconds read.
+    restartWithIni("[Quorrel]\nClipboardSeconds=7\n");
+    rightClickLine(1, IDM_COPY_PASSWORD);
+    EXPECT_EQ(platform::clipboardClearSeconds(), 7u);
+}
+
+TEST_F(PanelMenuTest, ScreenshotOfTheMenu) {
+    const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
+    std::filesystem::create_directories(dir);
+    screenshot_ = dir + "/panel-context-menu.png";
+    rightClickLine(2, 0);
+    EXPECT_TRUE(std::filesystem::exists(screenshot_));
+}
+
+} // namespace

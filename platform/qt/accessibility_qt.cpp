@@ -12,8 +12,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QRadioButton>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -245,7 +247,44 @@ class ClientAccessible : public QAccessibleWidget {
     }
 };
 
+// A radio button without the toolkit's automatic exclusivity (the dialog procedure keeps its
+// group) would pass for a check box; it is a radio button.
+class RadioAccessible : public QAccessibleWidget {
+  public:
+    explicit RadioAccessible(QRadioButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            QString name = radio()->text();
+            return name.remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = radio()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            radio()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+  private:
+    QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 QAccessibleInterface* makeInterface(const QString&, QObject* object) {
+    if (auto* radio = qobject_cast<QRadioButton*>(object)) {
+        return new RadioAccessible(radio);
+    }
     if (auto* client = dynamic_cast<ClientArea*>(object)) {
         return new ClientAccessible(client);
     }
@@ -286,10 +325,11 @@ bool isLabel(ui::ControlKind k) {
            k == ui::ControlKind::TextLeftNoWrap;
 }
 
-// The label of a control: the nearest text on its row ending left of it, else the nearest
-// text above it that overlaps it across.
+// The label of a control: the text on its row that ends left of it (the one sharing the most
+// of its height, then the nearest), else the nearest text above it that overlaps it across.
 const ui::Window* labelOf(const ui::Window& control, const std::vector<HWND>& siblings) {
     const ui::Window* left = nullptr;
+    int leftShare = 0;
     const ui::Window* above = nullptr;
     for (HWND h : siblings) {
         const ui::Window* s = ui::findWindow(h);
@@ -299,10 +339,13 @@ const ui::Window* labelOf(const ui::Window& control, const std::vector<HWND>& si
         }
         const RECT& a = s->rect;
         const RECT& c = control.rect;
-        const bool sameRow = a.top < c.bottom && c.top < a.bottom;
+        const int share = std::min(a.bottom, c.bottom) - std::max(a.top, c.top);
         const bool across = a.left < c.right && c.left < a.right;
-        if (sameRow && a.right <= c.left + 2 && (!left || a.right > left->rect.right)) {
-            left = s;
+        if (share > 0 && a.right <= c.left + 2) {
+            if (!left || share > leftShare || (share == leftShare && a.right > left->rect.right)) {
+                left = s;
+                leftShare = share;
+            }
         } else if (across && a.bottom <= c.top + 2 && (!above || a.bottom > above->rect.bottom)) {
             above = s;
         }

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fontconfig
   xvfb xauth xdg-utils
+  xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
 )
 missing=()
 for p in "${packages[@]}"; do

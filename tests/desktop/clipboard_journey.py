@@ -1,0 +1,108 @@
+"""A user marks and copies passwords on a real X server and another program reads the
+clipboard with xclip: Ctrl+C, Ctrl+Insert, a double click and "Copy all passwords"; nothing on
+the primary selection; the clipboard manager's hint; the clipboard emptied after
+ClipboardSeconds, unless another program has taken it meanwhile; Exit."""
+
+import re
+import subprocess
+import sys
+import time
+
+import desktop_session as ds
+
+SECONDS = 3
+# The default profile: consonant, vowel, consonant, vowel, consonant, other, digit.
+PASSWORD = re.compile(r"^[A-Z]{5}.[0-9]$")
+
+
+def main():
+    ds.need("Xvfb", "xdotool", "xclip")
+    display = ds.Display()
+    program = None
+    try:
+        program = ds.Program(display, "[Quorrel]\nClipboardSeconds=%d\n" % SECONDS)
+        journey(program)
+    finally:
+        if program:
+            program.close()
+        display.close()
+    print("clipboard journey: all steps passed")
+
+
+def clipboard_becomes(program, wanted, before=None):
+    return ds.wait_for("the clipboard to hold %r" % wanted,
+                       lambda: program.selection("clipboard") == wanted, timeout=10)
+
+
+def journey(p):
+    # Copy all from the context menu of the panel: a right click, then its mnemonic.
+    p.click_line(0, button=3)
+    time.sleep(0.5)
+    p.key("a")
+    text = ds.wait_for("the eight passwords", lambda: p.selection("clipboard"), timeout=10)
+    lines = text.split("\n")
+    assert len(lines) == 8, lines
+    assert all(PASSWORD.match(l) for l in lines), lines
+
+    # Ctrl+C copies the marked line; Down moves the mark; Ctrl+Insert copies too.
+    p.click_line(2)
+    p.key("ctrl+c")
+    clipboard_becomes(p, lines[2])
+    p.key("Down", "ctrl+Insert")
+    clipboard_becomes(p, lines[3])
+    # A double click copies its line at once.
+    p.click_line(5, repeat=2)
+    clipboard_becomes(p, lines[5])
+    copied = time.monotonic()
+
+    # Only the clipboard: the primary selection stays empty. The hint is offered.
+    assert p.selection("primary") in (None, ""), p.selection("primary")
+    targets = p.selection("clipboard", "TARGETS").split()
+    assert "x-kde-passwordManagerHint" in targets, targets
+    assert p.selection("clipboard", "x-kde-passwordManagerHint") == "secret"
+
+    # ClipboardSeconds later the clipboard is empty again.
+    ds.wait_for("the clipboard to be cleared", lambda: p.selection("clipboard") in (None, ""),
+                timeout=SECONDS + 20)
+    waited = time.monotonic() - copied
+    assert waited >= SECONDS - 1, "cleared after %.1f s" % waited
+
+    # A text another program put there meanwhile stays.
+    p.click_line(1)
+    p.key("ctrl+c")
+    clipboard_becomes(p, lines[1])
+    other = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+                             env=p.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, text=True)
+    other.stdin.write("another program's text")
+    other.stdin.close()
+    try:
+        clipboard_becomes(p, "another program's text")
+        time.sleep(SECONDS + 1.5)
+        assert p.selection("clipboard") == "another program's text"
+    finally:
+        other.terminate()
+        other.wait(timeout=10)
+
+    # Exit from the File menu, leaving the new profile unsaved: the program ends with code 0 and
+    # leaves the clipboard empty.
+    p.click_line(4)
+    p.key("ctrl+c")
+    clipboard_becomes(p, lines[4])
+    p.tool("xdotool", "mousemove", "--window", p.window, "15", str(p.menu_bar // 2), "click", "1")
+    time.sleep(0.5)
+    p.key("e")
+    box = ds.wait_for("the question to save", lambda: p.find_window("^TARVELIN v.3.1$"))
+    p.tool("xdotool", "windowfocus", "--sync", box)
+    p.key("n")
+    code = p.process.wait(timeout=20)
+    assert code == 0, code
+    assert p.selection("clipboard") in (None, "")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as e:
+        print("FAILED: %s" % e)
+        sys.exit(1)

@@ -1,0 +1,128 @@
+"""The real program on a real X server (Xvfb) for the desktop journeys: a private X display,
+runtime directory and program directory, the tools a user's desktop offers (xdotool, xclip),
+and the geometry of the main window."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77  # CTest's code for a skipped test (SKIP_RETURN_CODE)
+FIRST_LINE_TOP, LINE_STEP = 66, 15
+
+
+def need(*tools):
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        print("missing tools: " + " ".join(missing))
+        sys.exit(SKIP)
+
+
+def wait_for(what, check, timeout=20.0, step=0.1):
+    """Polls check() until it returns something true; fails the journey after timeout."""
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(step)
+
+
+class Display:
+    """An Xvfb server on a free display number."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class Program:
+    """tarvelin in a fresh program directory with the given TARVELIN.INI."""
+
+    def __init__(self, display, ini="", extra_env=None):
+        self.display = display
+        self.home = tempfile.mkdtemp(prefix="quorrel-desktop-")
+        self.runtime = os.path.join(self.home, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.directory = os.path.join(self.home, "program")
+        os.mkdir(self.directory)
+        if ini:
+            with open(os.path.join(self.directory, "TARVELIN.INI"), "w") as f:
+                f.write(ini)
+        env = dict(os.environ)
+        env.update({"DISPLAY": display.name, "XDG_RUNTIME_DIR": self.runtime,
+                    "QT_QPA_PLATFORM": "xcb", "HOME": self.home})
+        env.update(extra_env or {})
+        self.env = env
+        program = os.path.join(os.environ["QUORREL_BIN_DIR"], "tarvelin")
+        self.process = subprocess.Popen([program], cwd=self.directory, env=env)
+        self.window = wait_for("the main window", lambda: self.find_window("^Quorrel"))
+        # Without a window manager the window takes the keyboard focus only when told.
+        self.tool("xdotool", "windowfocus", "--sync", self.window)
+        height = int(self.geometry()[1])
+        self.menu_bar = height - 250  # the client area is 458 x 250 below the menu bar
+
+    def find_window(self, title):
+        out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
+        return out.split()[0] if out.split() else None
+
+    def geometry(self):
+        out = self.tool("xdotool", "getwindowgeometry", self.window)
+        size = out.split("Geometry:")[1].split()[0]
+        return size.split("x")
+
+    def tool(self, *args, check=True, input_text=None):
+        result = subprocess.run(list(args), env=self.env, capture_output=True, text=True,
+                                input=input_text, timeout=30)
+        if check and result.returncode != 0:
+            raise AssertionError("%s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    # The user's hands, at client coordinates of the main window.
+    def click(self, x, y, button=1, repeat=1):
+        self.tool("xdotool", "mousemove", "--window", self.window, str(x),
+                  str(y + self.menu_bar), "click", "--repeat", str(repeat), "--delay", "60",
+                  str(button))
+
+    def click_line(self, line, button=1, repeat=1):
+        self.click(300, FIRST_LINE_TOP + LINE_STEP * line + 7, button, repeat)
+
+    def key(self, *keys):
+        for k in keys:
+            self.tool("xdotool", "key", "--delay", "40", k)
+            time.sleep(0.15)
+
+    # What another program reads.
+    def selection(self, which, target=None):
+        args = ["xclip", "-o", "-selection", which]
+        if target:
+            args += ["-t", target]
+        result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)

@@ -1,0 +1,123 @@
+"""A screen reader's view of the real program through AT-SPI (run inside its own D-Bus session,
+dbus-run-session): the panel is a list of eight items named by the passwords, the three picture
+buttons are push buttons named "Help", "Password options" and "New passwords", and the reader's
+action on "New passwords" draws a new batch, whose passwords the list then names."""
+
+import os
+import subprocess
+import sys
+import time
+
+import desktop_session as ds
+
+
+def main():
+    ds.need("Xvfb", "xdotool", "xclip", "/usr/libexec/at-spi-bus-launcher")
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("run me inside dbus-run-session")
+        sys.exit(ds.SKIP)
+    try:
+        import pyatspi  # noqa: F401  (python3-pyatspi)
+    except ImportError:
+        print("python3-pyatspi is missing")
+        sys.exit(ds.SKIP)
+    display = ds.Display()
+    os.environ["DISPLAY"] = display.name
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = None
+    try:
+        time.sleep(0.5)
+        program = ds.Program(display, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                  "QT_ACCESSIBILITY": "1"})
+        journey(program)
+    finally:
+        if program:
+            program.close()
+        bus.terminate()
+        bus.wait(timeout=10)
+        display.close()
+    print("reader journey: all steps passed")
+
+
+def fresh(node):
+    # The reader's library caches what it was told; ask the program again.
+    try:
+        node.clearCache()
+    except Exception:
+        pass
+    return node
+
+
+def application(pyatspi, pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def walk(node, found, depth=0):
+    if node is None or depth > 12:
+        return
+    found.append(node)
+    for i in range(fresh(node).childCount):
+        walk(node.getChildAtIndex(i), found, depth + 1)
+
+
+def everything(pyatspi, pid):
+    app = application(pyatspi, pid)
+    found = []
+    walk(app, found)
+    return found
+
+
+def journey(p):
+    import pyatspi
+
+    nodes = ds.wait_for("the program's interfaces",
+                        lambda: [n for n in everything(pyatspi, p.process.pid)
+                                 if n.getRole() == pyatspi.ROLE_LIST and n.name == "Passwords"]
+                        or None, timeout=30, step=0.5)
+    panel = nodes[0]
+
+    def passwords():
+        fresh(panel)
+        items = [fresh(panel.getChildAtIndex(i)) for i in range(panel.childCount)]
+        assert all(i.getRole() == pyatspi.ROLE_LIST_ITEM for i in items)
+        return [i.name for i in items]
+
+    first = passwords()
+    assert len(first) == 8 and all(len(n) == 7 for n in first), first
+
+    buttons = {n.name: n for n in everything(pyatspi, p.process.pid)
+               if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    for name in ("Help", "Password options", "New passwords"):
+        assert name in buttons, sorted(buttons)
+
+    # The reader presses "New passwords": a new batch, and the items are named by it.
+    action = buttons["New passwords"].queryAction()
+    assert action.nActions >= 1 and action.getName(0).lower() == "press", action.getName(0)
+    action.doAction(0)
+    second = ds.wait_for("new passwords", lambda: passwords() if passwords() != first else None)
+    assert len(second) == 8 and all(len(n) == 7 for n in second), second
+
+    # They are the passwords shown: Copy all passwords puts the same eight lines on the clipboard.
+    p.tool("xdotool", "windowfocus", "--sync", p.window)
+    p.key("Menu")
+    time.sleep(0.5)
+    p.key("a")
+    copied = ds.wait_for("the copy", lambda: p.selection("clipboard"), timeout=10)
+    assert copied.split("\n") == second, (copied, second)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as e:
+        print("FAILED: %s" % e)
+        sys.exit(1)

@@ -12,6 +12,7 @@
 #include "platform/context_menu.h"
 #include "platform/message.h"
 #include "platform/profile_string.h"
+#include "platform/test_hook.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/program/program_session.h"
@@ -204,6 +205,28 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
     restartWithIni("[Quorrel]\nClipboardSeconds=7\n");
     rightClickLine(1, IDM_COPY_PASSWORD);
     EXPECT_EQ(platform::clipboardClearSeconds(), 7u);
+}
+
+TEST_F(PanelMenuTest, ScreenshotOfTheStrengthBox) {
+    const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string png = dir + "/password-strength.png";
+    std::filesystem::remove(png);
+    // The toolkit's own box this time, answered once it is on the screen.
+    boxes_.reset();
+    std::string shownText;
+    platform::setOpenedHook([&](const platform::OpenedWindow& w) {
+        if (w.name == nullptr) {
+            shownText = platform::openMessageBoxText();
+            EXPECT_TRUE(platform::saveMessageBoxImage(png.c_str()));
+            platform::answerMessageBox(IDOK);
+        }
+    });
+    rightClickLine(0, IDM_STRENGTH);
+    platform::setOpenedHook(nullptr);
+    boxes_ = std::make_unique<testing_support::MessageBoxRecorder>();
+    EXPECT_EQ(shownText.rfind("password space: ", 0), 0u) << shownText;
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(PanelMenuTest, ScreenshotOfTheMenu) {

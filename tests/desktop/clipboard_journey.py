@@ -29,15 +29,14 @@ def main():
     print("clipboard journey: all steps passed")
 
 
-def clipboard_becomes(program, wanted, before=None):
+def clipboard_becomes(program, wanted):
     return ds.wait_for("the clipboard to hold %r" % wanted,
-                       lambda: program.selection("clipboard") == wanted, timeout=10)
+                       lambda: program.selection("clipboard") == wanted, timeout=20)
 
 
 def journey(p):
     # Copy all from the context menu of the panel: a right click, then its mnemonic.
-    p.click_line(0, button=3)
-    time.sleep(0.5)
+    p.opening(lambda: p.click_line(0, button=3))
     p.key("a")
     text = ds.wait_for("the eight passwords", lambda: p.selection("clipboard"), timeout=10)
     lines = text.split("\n")
@@ -89,10 +88,10 @@ def journey(p):
     p.click_line(4)
     p.key("ctrl+c")
     clipboard_becomes(p, lines[4])
-    p.tool("xdotool", "mousemove", "--window", p.window, "15", str(p.menu_bar // 2), "click", "1")
-    time.sleep(0.5)
-    p.key("e")
-    box = ds.wait_for("the question to save", lambda: p.find_window("^TARVELIN v.3.1$"))
+    p.opening(lambda: p.tool("xdotool", "mousemove", "--window", p.window, "15",
+                             str(p.menu_bar // 2), "click", "1"))
+    box = p.opening(lambda: p.key("e"))
+    assert p.tool("xdotool", "getwindowname", box).strip() == "TARVELIN v.3.1"
     p.tool("xdotool", "windowfocus", "--sync", box)
     p.key("n")
     code = p.process.wait(timeout=20)

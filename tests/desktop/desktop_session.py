@@ -73,7 +73,8 @@ class Program:
         self.env = env
         program = os.path.join(os.environ["QUORREL_BIN_DIR"], "tarvelin")
         self.process = subprocess.Popen([program], cwd=self.directory, env=env)
-        self.window = wait_for("the main window", lambda: self.find_window("^Quorrel"))
+        self.window = wait_for("the main window", lambda: self.find_window("^Quorrel"),
+                               timeout=60)
         # Without a window manager the window takes the keyboard focus only when told.
         self.tool("xdotool", "windowfocus", "--sync", self.window)
         height = int(self.geometry()[1])
@@ -82,6 +83,17 @@ class Program:
     def find_window(self, title):
         out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
         return out.split()[0] if out.split() else None
+
+    def visible_windows(self):
+        out = self.tool("xdotool", "search", "--onlyvisible", "--class", ".", check=False)
+        return set(out.split())
+
+    def opening(self, action):
+        """Does action() and waits until a window of the program more is on the screen (a
+        menu, a message box); returns it."""
+        before = self.visible_windows()
+        action()
+        return sorted(wait_for("a new window", lambda: self.visible_windows() - before))[0]
 
     def geometry(self):
         out = self.tool("xdotool", "getwindowgeometry", self.window)

@@ -108,8 +108,7 @@ def journey(p):
 
     # They are the passwords shown: Copy all passwords puts the same eight lines on the clipboard.
     p.tool("xdotool", "windowfocus", "--sync", p.window)
-    p.key("Menu")
-    time.sleep(0.5)
+    p.opening(lambda: p.key("Menu"))
     p.key("a")
     copied = ds.wait_for("the copy", lambda: p.selection("clipboard"), timeout=10)
     assert copied.split("\n") == second, (copied, second)

@@ -206,6 +206,7 @@ TEST_F(ScreenReaderTest, TheSaveAsEditAndTheProfileListsAreNamedToo) {
         shell_testing::clickButton(w.window, 2);
     });
     PostMessage(mainWindow, WM_COMMAND, IDM_SAVEAS, 0);
+    pump();
     PostMessage(mainWindow, WM_COMMAND, IDM_DELETE, 0);
     pump();
     EXPECT_EQ(names, (std::vector<std::string>{"Password-profile:", "Password-profiles"}));

@@ -98,20 +98,20 @@ bool panelKey(HWND window, WPARAM key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (key) {
-    case VK_UP_ARROW:
+    case VK_UP:
         moveMark(window, -1);
         return true;
-    case VK_DOWN_ARROW:
+    case VK_DOWN:
         moveMark(window, 1);
         return true;
     case 'C':
-    case VK_INSERT_KEY:
+    case VK_INSERT:
         if (!ctrl || shift) {
             return false;
         }
         copyLine(markedLine);
         return true;
-    case VK_F10_KEY:
+    case VK_F10:
         if (!shift || ctrl) {
             return false;
         }

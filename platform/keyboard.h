@@ -5,11 +5,11 @@
 
 constexpr int16_t VK_SHIFT = 0x10;
 constexpr int16_t VK_CONTROL = 0x11;
-constexpr int16_t VK_UP_ARROW = 0x26;
-constexpr int16_t VK_DOWN_ARROW = 0x28;
-constexpr int16_t VK_INSERT_KEY = 0x2D;
+constexpr int16_t VK_UP = 0x26;
+constexpr int16_t VK_DOWN = 0x28;
+constexpr int16_t VK_INSERT = 0x2D;
 constexpr int16_t VK_APPS = 0x5D; // the Menu key
-constexpr int16_t VK_F10_KEY = 0x79;
+constexpr int16_t VK_F10 = 0x79;
 
 // Negative (the high bit set) while Shift (VK_SHIFT) or Ctrl (VK_CONTROL) was held when the
 // last key was typed; 0 otherwise and for every other key.

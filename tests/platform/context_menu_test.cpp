@@ -59,7 +59,7 @@ TEST_F(ContextMenus, GetKeyStateTellsCtrlAndShiftOfTheLastKey) {
     platform::ui::keyInput(w, 'C', FCONTROL);
     EXPECT_LT(GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
-    platform::ui::keyInput(w, VK_F10_KEY, FSHIFT);
+    platform::ui::keyInput(w, VK_F10, FSHIFT);
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
     EXPECT_LT(GetKeyState(VK_SHIFT), 0);
     EXPECT_EQ(GetKeyState('C'), 0);

@@ -1,7 +1,9 @@
 """A screen reader's view of the real program through AT-SPI (run inside its own D-Bus session,
 dbus-run-session): the panel is a list of eight items named by the passwords, the three picture
 buttons are push buttons named "Help", "Password options" and "New passwords", and the reader's
-action on "New passwords" draws a new batch, whose passwords the list then names."""
+action on "New passwords" draws a new batch, whose passwords the list then names; in the
+password options every field is named by its label, radio buttons are radio buttons and the
+groups carry their titles."""
 
 import os
 import subprocess
@@ -105,6 +107,32 @@ def journey(p):
     action.doAction(0)
     second = ds.wait_for("new passwords", lambda: passwords() if passwords() != first else None)
     assert len(second) == 8 and all(len(n) == 7 for n in second), second
+
+    # The reader opens the password options: every field is named by its label, the radio
+    # buttons are radio buttons and the groups carry their titles. "Not OK" closes it.
+    buttons["Password options"].queryAction().doAction(0)
+
+    def options_dialog():
+        nodes = everything(pyatspi, p.process.pid)
+        return nodes if any(n.getRole() == pyatspi.ROLE_TEXT and n.name == "Password Length:"
+                            for n in nodes) else None
+
+    nodes = ds.wait_for("the password options", options_dialog)
+    seen = {(n.getRole(), n.name) for n in nodes}
+    for role, name in [(pyatspi.ROLE_TEXT, "Valid characters, if not Password Mask:"),
+                       (pyatspi.ROLE_TEXT, "Password Mask:"),
+                       (pyatspi.ROLE_TEXT, "Consonants:"),
+                       (pyatspi.ROLE_TEXT, "Other char.:"),
+                       (pyatspi.ROLE_RADIO_BUTTON, "Optional"),
+                       (pyatspi.ROLE_RADIO_BUTTON, "Use Password Mask"),
+                       (pyatspi.ROLE_CHECK_BOX, "Unique, if checked.")]:
+        assert (role, name) in seen, (role, name)
+    groups = {n.name for n in nodes if n.name.startswith("Way to create")}
+    assert groups == {"Way to create password"}, groups
+    not_ok = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Not OK"]
+    assert not_ok, "no Not OK button"
+    not_ok[0].queryAction().doAction(0)
+    ds.wait_for("the options to close", lambda: options_dialog() is None)
 
     # They are the passwords shown: Copy all passwords puts the same eight lines on the clipboard.
     p.tool("xdotool", "windowfocus", "--sync", p.window)

@@ -66,9 +66,30 @@ def application(pyatspi, pid):
 def walk(node, found, depth=0):
     if node is None or depth > 12:
         return
-    found.append(node)
-    for i in range(fresh(node).childCount):
-        walk(node.getChildAtIndex(i), found, depth + 1)
+    try:
+        role, name, count = node.getRole(), node.name, fresh(node).childCount
+    except Exception:
+        return  # an object that went away while we looked (a window closing)
+    found.append(Node(node, role, name))
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        walk(child, found, depth + 1)
+
+
+class Node:
+    """An interface with the role and name it had when the tree was walked."""
+
+    def __init__(self, accessible, role, name):
+        self.accessible, self.role, self.name = accessible, role, name
+
+    def getRole(self):
+        return self.role
+
+    def queryAction(self):
+        return self.accessible.queryAction()
 
 
 def everything(pyatspi, pid):
@@ -85,7 +106,7 @@ def journey(p):
                         lambda: [n for n in everything(pyatspi, p.process.pid)
                                  if n.getRole() == pyatspi.ROLE_LIST and n.name == "Passwords"]
                         or None, timeout=30, step=0.5)
-    panel = nodes[0]
+    panel = nodes[0].accessible
 
     def passwords():
         fresh(panel)

@@ -3,7 +3,7 @@ dbus-run-session): the panel is a list of eight items named by the passwords, th
 buttons are push buttons named "Help", "Password options" and "New passwords", and the reader's
 action on "New passwords" draws a new batch, whose passwords the list then names; in the
 password options every field is named by its label, radio buttons are radio buttons and the
-groups carry their titles."""
+groups carry their titles; the marked line is the selected item."""
 
 import os
 import subprocess
@@ -155,8 +155,18 @@ def journey(p):
     not_ok[0].queryAction().doAction(0)
     ds.wait_for("the options to close", lambda: options_dialog() is None)
 
-    # They are the passwords shown: Copy all passwords puts the same eight lines on the clipboard.
+    # The marked line is the selected item.
     p.tool("xdotool", "windowfocus", "--sync", p.window)
+    p.click_line(4)
+
+    def selected():
+        fresh(panel)
+        return [i for i in range(panel.childCount)
+                if fresh(panel.getChildAtIndex(i)).getState().contains(pyatspi.STATE_SELECTED)]
+
+    ds.wait_for("the marked line to be selected", lambda: selected() == [4])
+
+    # They are the passwords shown: Copy all passwords puts the same eight lines on the clipboard.
     p.opening(lambda: p.key("Menu"))
     p.key("a")
     copied = ds.wait_for("the copy", lambda: p.selection("clipboard"), timeout=10)

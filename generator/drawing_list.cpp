@@ -3,16 +3,55 @@
 #include "generator/password_profile.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+
 DrawingList drawingList{};
 uint16_t lastSeed = 0;
 
-void setSeed(uint16_t seed) {
-    drawingList.state = seed;
+namespace {
+// scaleToRange(r, n) for every r; the tables depend on n alone, so each is made once.
+using ScaleTable = std::array<int16_t, kGeneratorValues>;
+const ScaleTable& scaleTable(int32_t n) {
+    static std::map<int32_t, std::unique_ptr<ScaleTable>> tables;
+    std::unique_ptr<ScaleTable>& table = tables[n];
+    if (!table) {
+        table = std::make_unique<ScaleTable>();
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            (*table)[static_cast<std::size_t>(r)] =
+                static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), n));
+        }
+    }
+    return *table;
 }
 
-int16_t nextValue() {
-    drawingList.state = drawingList.state * 214013u + 2531011u; // modulo 2^32
-    return static_cast<int16_t>((drawingList.state >> 16) & 0x7FFFu);
+// The classic draw of a prepared draw whose outcomes are set, from k, the scaleToRange result
+// for each generator value: outcome k - 1. The plain quotient serves when it gives the same
+// index for every value; otherwise the table is filled.
+void completeClassicDraw(PreparedDraw& draw, const ScaleTable& k) {
+    const auto n = static_cast<uint32_t>(draw.outcomes.size());
+    draw.byTable = false;
+    for (uint32_t r = 0; r < kGeneratorValues && !draw.byTable; ++r) {
+        const uint32_t i = std::min(r * n / 32767u, n - 1);
+        draw.byTable = i + 1 != static_cast<uint32_t>(k[r]);
+    }
+    if (draw.byTable) {
+        for (std::size_t r = 0; r < draw.classic.size(); ++r) {
+            draw.classic[r] = draw.outcomes[static_cast<std::size_t>(k[r] - 1)];
+        }
+    }
+}
+
+// A length from 1 to n as the system's generator draws it; n below 1 always gives 1, as the
+// classic draw does.
+int16_t systemLength(int32_t n) {
+    return static_cast<int16_t>(1 + systemIndex(static_cast<uint32_t>(std::max<int32_t>(n, 1))));
+}
+} // namespace
+
+void setSeed(uint16_t seed) {
+    drawingList.state = seed;
 }
 
 uint16_t freshSeed() {
@@ -25,7 +64,9 @@ uint16_t freshSeed() {
 }
 
 void resetDrawingList() {
-    setSeed(freshSeed());
+    if (drawingSource == RandomSource::classic) {
+        setSeed(freshSeed());
+    }
 }
 
 int32_t scaleToRange(int16_t r, int32_t n) {
@@ -44,12 +85,18 @@ int32_t scaleToRange(int16_t r, int32_t n) {
 }
 
 int16_t randomIndex(char classLetter) {
-    const int16_t r = nextValue();
     if (classLetter == 'X') {
-        return static_cast<int16_t>(scaleToRange(r, passwordProfile.passwordLength));
+        const int32_t n = passwordProfile.passwordLength;
+        if (drawingSource == RandomSource::system) {
+            return systemLength(n);
+        }
+        return static_cast<int16_t>(scaleToRange(nextValue(), n));
     }
     const auto n = static_cast<int32_t>(classPool(classLetter).size());
-    return static_cast<int16_t>(scaleToRange(r, n) - 1);
+    if (drawingSource == RandomSource::system) {
+        return static_cast<int16_t>(systemIndex(static_cast<uint32_t>(n)));
+    }
+    return static_cast<int16_t>(scaleToRange(nextValue(), n) - 1);
 }
 
 char* drawCharacter(char classLetter, char buffer[2]) {
@@ -60,4 +107,17 @@ char* drawCharacter(char classLetter, char buffer[2]) {
     buffer[0] = classPool(letter)[static_cast<std::size_t>(i)];
     buffer[1] = '\0';
     return buffer;
+}
+
+void preparePoolDraw(PreparedDraw& draw, std::string_view pool) {
+    draw.outcomes.assign(pool.begin(), pool.end());
+    completeClassicDraw(draw, scaleTable(static_cast<int32_t>(pool.size())));
+}
+
+void prepareLengthDraw(PreparedDraw& draw, int32_t n, uint8_t limit) {
+    draw.outcomes.resize(static_cast<std::size_t>(std::max<int32_t>(n, 1)));
+    for (std::size_t i = 0; i < draw.outcomes.size(); ++i) {
+        draw.outcomes[i] = static_cast<uint8_t>(std::min<std::size_t>(i + 1, limit));
+    }
+    completeClassicDraw(draw, scaleTable(n));
 }

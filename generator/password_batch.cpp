@@ -1,11 +1,12 @@
 #include "generator/password_batch.h"
 
-#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
+#include "generator/batch_plan.h"
 #include "generator/default_pools.h"
 #include "generator/drawing_list.h"
 #include "generator/optional_reseed_dialog.h"
 #include "generator/password_profile.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,11 +16,6 @@ PasswordBatch passwordBatch{};
 namespace {
 bool flagSet(int16_t flag) {
     return flag == 1;
-}
-
-bool anyUniqueness(const PasswordProfile& p) {
-    return flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) || flagSet(p.uniqueVowels) ||
-           flagSet(p.uniqueDigits) || flagSet(p.uniqueOther);
 }
 
 std::string_view slotText(int16_t slot) {
@@ -32,63 +28,36 @@ std::string_view slotText(int16_t slot) {
 
 // Whether some character of the class's pool could still be appended; a validated profile
 // always leaves one.
-bool someCharacterAcceptable(char classLetter, int16_t slot) {
-    for (const char c : classPool(classLetter)) {
-        if (acceptCharacter(classLetter, c, slot) == 1) {
-            return true;
-        }
-    }
-    return false;
+bool someCharacterAcceptable(const ClassPlan& c, const CharSet& used) {
+    return std::any_of(c.draw.outcomes.begin(), c.draw.outcomes.end(),
+                       [&](uint8_t ch) { return !c.underUniqueness.bothHave(used, ch); });
 }
 
-// Draws again while the character breaks a uniqueness rule. After many refusals in a row it
-// makes sure that the pool still holds an acceptable character at all: a profile taken
-// unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
-void redrawUntilAccepted(char classLetter, int16_t slot, char drawn[2]) {
+// Draws one character of the position's class, and again while it breaks a uniqueness rule.
+// After many refusals in a row it makes sure that the pool still holds an acceptable
+// character at all: a profile taken unvalidated from a file may not, and the password then
+// keeps the repeat instead of hanging.
+uint8_t drawAccepted(DrawRun& run, const ClassPlan& c, const CharSet& used) {
     constexpr int kAttemptsBeforeCheck = 64;
-    for (int attempts = 0; acceptCharacter(classLetter, drawn[0], slot) != 1; ++attempts) {
-        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(classLetter, slot)) {
-            return;
+    uint8_t ch = run.draw(c.draw);
+    for (int attempts = 0; c.underUniqueness.bothHave(used, ch); ++attempts) {
+        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(c, used)) {
+            break;
         }
-        drawCharacter(classLetter, drawn);
+        ch = run.draw(c.draw);
     }
+    return ch;
 }
 
-// The number of positions of a password made by the fixed-length methods; 0 for method 1,
-// which draws its length per password. Lengths past a slot's 25 characters are cut there.
-int16_t fixedLength(const PasswordProfile& p) {
-    int32_t length = 0;
-    if (p.createMethod == 2) {
-        length = p.passwordLength;
-    } else if (p.createMethod != 1) {
-        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
-    }
-    return static_cast<int16_t>(std::clamp<int32_t>(length, 0, kMaxPasswordLength));
-}
-
-char positionClass(const PasswordProfile& p, int16_t position) {
-    if (p.createMethod == 1 || p.createMethod == 2) {
-        return 'Y';
-    }
-    return p.passwordMask[static_cast<std::size_t>(position)];
-}
-
-void fillSlot(int16_t slot, int16_t length) {
-    const PasswordProfile& p = passwordProfile;
-    const bool unique = anyUniqueness(p);
-    auto& out = passwordBatch[static_cast<std::size_t>(slot)];
-    out.fill('\0');
-    char drawn[2] = {};
+void fillSlot(DrawRun& run, const BatchPlan& plan, int16_t slot, int16_t length) {
+    auto& text = passwordBatch[static_cast<std::size_t>(slot)];
+    text.fill('\0');
+    CharSet used; // the characters of the password so far
     for (int16_t j = 0; j < length; ++j) {
-        char classLetter = positionClass(p, j);
-        if (classLetter == 'X') {
-            classLetter = 'Y'; // see drawCharacter
-        }
-        drawCharacter(classLetter, drawn);
-        if (unique) {
-            redrawUntilAccepted(classLetter, slot, drawn);
-        }
-        out[static_cast<std::size_t>(j)] = drawn[0];
+        const ClassPlan& c = *plan.positions[static_cast<std::size_t>(j)];
+        const uint8_t ch = c.unique ? drawAccepted(run, c, used) : run.draw(c.draw);
+        used.add(ch);
+        text[static_cast<std::size_t>(j)] = static_cast<char>(ch);
     }
 }
 } // namespace
@@ -131,7 +100,8 @@ void generateBatch() {
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }
-    int16_t length = fixedLength(p);
+    const BatchPlan& plan = currentBatchPlan();
+    int16_t length = plan.fixedLength;
     if (p.reseedPolicy == 3) {
         clearPasswordArea(mainWindow, 0);
     }
@@ -143,10 +113,13 @@ void generateBatch() {
         if (p.reseedPolicy == 2) {
             resetDrawingList();
         }
-        if (p.createMethod == 1) {
-            length = std::min(randomIndex('X'), kMaxPasswordLength);
+        {
+            DrawRun run;
+            if (plan.drawsLength) {
+                length = run.draw(plan.length);
+            }
+            fillSlot(run, plan, i, length);
         }
-        fillSlot(i, length);
         if (p.reseedPolicy == 3) {
             paintPasswordLine(mainWindow, 0, i);
         }

@@ -1,48 +1,235 @@
-// The cost of one batch of eight passwords: the default profile, and each way of making
-// passwords with uniqueness on. The clock steps on every read, so no reset waits for it.
+// The generator beside its floor. First `tarvelin-gen --clock 1 --batches 125000` (1,000,000
+// passwords of the default profile) against generator_floor, the same work as one plain loop,
+// both as programs with their output thrown away, after checking that the two write the same
+// bytes; then the same two inside this process; then the cost of one password for each way of
+// making passwords, from either source. Figures are medians of repeated runs; --short runs
+// each once. Times are processor time.
+#include "bench/generator/floor_loop.h"
+#include "generator/drawing_list.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
+#include "generator/random_source.h"
 #include "platform/clock.h"
+#include "tools/tarvelin-gen/batch_output.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
-#include <chrono>
+extern char** environ;
 
 namespace {
-void setUp(int16_t method) {
-    resetToDefaultProfile();
-    PasswordProfile& p = passwordProfile;
-    if (method == 0) {
-        return; // the default profile as it is
+constexpr uint32_t kClockStart = 1;
+constexpr unsigned long kBatches = 125000;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string binDirectory() {
+    std::vector<char> path(4096);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    std::string self(path.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+    return self.substr(0, self.rfind('/'));
+}
+
+// Runs the program with its standard output into the file; true when it ended with 0.
+bool runProgram(const std::vector<std::string>& args, const char* outPath) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
     }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath, O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    int status = -1;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Processor time, user and system, rather than wall time: other work on a busy machine then
+// weighs less on the figures.
+double cpuMilliseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    const double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    work();
+    return cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+}
+
+double childMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The processor time of one run of the program, start-up included.
+double programMilliseconds(const std::vector<std::string>& args) {
+    const double before = childMilliseconds();
+    runProgram(args, "/dev/null");
+    return childMilliseconds() - before;
+}
+
+std::string readAll(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char block[1 << 16];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
+            bytes.append(block, n);
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void printRatio(const char* what, double engine, double floor) {
+    std::printf("%-26s %8.1f ms   floor %6.1f ms   ratio %5.2f x\n", what, engine, floor,
+                engine / floor);
+}
+
+bool programs(int runs) {
+    const std::string dir = binDirectory();
+    const std::vector<std::string> tool = {dir + "/tarvelin-gen", "--clock",
+                                           std::to_string(kClockStart), "--batches",
+                                           std::to_string(kBatches)};
+    const std::vector<std::string> floor = {dir + "/generator_floor", std::to_string(kClockStart),
+                                            std::to_string(kBatches)};
+    const std::string toolOut = "/tmp/bench_generator_tool_" + std::to_string(getpid());
+    const std::string floorOut = "/tmp/bench_generator_floor_" + std::to_string(getpid());
+    const bool ran = runProgram(tool, toolOut.c_str()) && runProgram(floor, floorOut.c_str());
+    const std::string toolBytes = readAll(toolOut);
+    const bool same = ran && !toolBytes.empty() && toolBytes == readAll(floorOut);
+    std::remove(toolOut.c_str());
+    std::remove(floorOut.c_str());
+    if (!same) {
+        std::fputs("bench_generator: tarvelin-gen and generator_floor do not write the same "
+                   "passwords\n",
+                   stderr);
+        return false;
+    }
+    std::vector<double> toolMs;
+    std::vector<double> floorMs;
+    for (int i = 0; i < runs; ++i) { // paired, so that a busy moment weighs on both
+        toolMs.push_back(programMilliseconds(tool));
+        floorMs.push_back(programMilliseconds(floor));
+    }
+    printRatio("tarvelin-gen, as programs", median(toolMs), median(floorMs));
+    return true;
+}
+
+// The tool's loop inside this process: draw and write every batch.
+void engineBatches(std::FILE* out) {
+    resetToDefaultProfile();
+    lastSeed = 0;
+    platform::setTickSource(platform::steppingClock(kClockStart));
+    BatchOutput output(out);
+    for (unsigned long i = 0; i < kBatches; ++i) {
+        generateBatch();
+        output.add(passwordBatch);
+    }
+    output.flush();
+    platform::setTickSource({});
+}
+
+void inProcess(int runs) {
+    std::FILE* devNull = std::fopen("/dev/null", "wb");
+    std::vector<double> engineMs;
+    std::vector<double> floorMs;
+    for (int i = 0; i < runs; ++i) {
+        engineMs.push_back(millisecondsOf([&] { engineBatches(devNull); }));
+        floorMs.push_back(millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
+    }
+    std::fclose(devNull);
+    printRatio("the same, in this process", median(engineMs), median(floorMs));
+}
+
+struct Case {
+    const char* name;
+    std::function<void(PasswordProfile&)> set;
+};
+
+// Under uniqueness every class holds at least as many characters as it has positions (the
+// mask has 12 consonants, 4 vowels, 5 digits and 4 other characters).
+void unique25(PasswordProfile& p, int16_t method) {
     p.createMethod = method;
     p.uniqueAll = 1;
     p.passwordLength = 25;
-    // Under uniqueness every class holds at least as many characters as it has positions
-    // (the mask has 12 consonants, 4 vowels, 5 digits and 4 other characters).
     setProfileText(p.validChars, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890");
     setProfileText(p.passwordMask, "CVCVCODCVCVCODCDCDCOCDCOC");
 }
 
-void batch(benchmark::State& state) {
-    setUp(static_cast<int16_t>(state.range(0)));
-    platform::setTickSource(platform::steppingClock(1000));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        generateBatch();
-        benchmark::DoNotOptimize(passwordBatch);
+void perPassword(int runs) {
+    const Case cases[] = {
+        {"default profile", [](PasswordProfile&) {}},
+        {"random lengths, unique", [](PasswordProfile& p) { unique25(p, 1); }},
+        {"fixed length 25, unique", [](PasswordProfile& p) { unique25(p, 2); }},
+        {"mask of 25, unique", [](PasswordProfile& p) { unique25(p, 3); }},
+    };
+    constexpr int kBatchesEach = 20000;
+    std::printf("%-26s %12s %12s\n", "ns per password", "classic", "system");
+    for (const Case& c : cases) {
+        double figure[2] = {};
+        for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
+            resetToDefaultProfile();
+            c.set(passwordProfile);
+            selectRandomSource(source);
+            platform::setTickSource(platform::steppingClock(1000));
+            std::vector<double> ms;
+            for (int i = 0; i < runs; ++i) {
+                ms.push_back(millisecondsOf([] {
+                    for (int b = 0; b < kBatchesEach; ++b) {
+                        generateBatch();
+                    }
+                }));
+            }
+            figure[source == RandomSource::system ? 1 : 0] =
+                median(ms) * 1e6 / (kBatchesEach * kBatchSlots);
+        }
+        selectRandomSource(RandomSource::classic);
+        platform::setTickSource({});
+        std::printf("%-26s %12.1f %12.1f\n", c.name, figure[0], figure[1]);
     }
-    const std::chrono::duration<double, std::nano> elapsed =
-        std::chrono::steady_clock::now() - start;
-    platform::setTickSource({});
-    // Nanoseconds of wall time per batch and per password.
-    state.counters["ns_per_batch"] =
-        benchmark::Counter(elapsed.count(), benchmark::Counter::kAvgIterations);
-    state.counters["ns_per_password"] =
-        benchmark::Counter(elapsed.count() / kBatchSlots, benchmark::Counter::kAvgIterations);
 }
 } // namespace
 
-// 0: the default profile; 1 to 3: the create method, with uniqueAll and 25 positions.
-BENCHMARK(batch)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("method");
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_generator [--short]\n");
+            return 2;
+        }
+    }
+    const int runs = quick ? 1 : 15;
+    std::printf("1,000,000 passwords of the default profile (goal: at most 1.5 x the floor)\n");
+    if (!programs(runs)) {
+        return 1;
+    }
+    inProcess(runs);
+    perPassword(quick ? 1 : 7);
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "generator/password_profile.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
 #include "tools/tarvelin-gen/profile_fields.h"
 #include "tools/tarvelin-gen/profile_option.h"
@@ -35,14 +36,6 @@ std::optional<PasswordProfile> startingProfile(const ProfileOption& option) {
     return passwordProfile;
 }
 
-void writeBatch() {
-    std::string out;
-    for (const auto& slot : passwordBatch) {
-        out += platform::cp1252ToUtf8(std::string_view(slot.data(), strnlen(slot.data(), 25)));
-        out += '\n';
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,9 +72,10 @@ int main(int argc, char** argv) {
     if (arguments.clockStart) {
         platform::setTickSource(platform::steppingClock(*arguments.clockStart));
     }
+    BatchOutput output(stdout);
     for (uint32_t i = 0; i < arguments.batches; ++i) {
         generateBatch();
-        writeBatch();
+        output.add(passwordBatch);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return output.flush() ? 0 : 1;
 }

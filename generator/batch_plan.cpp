@@ -1,0 +1,90 @@
+#include "generator/batch_plan.h"
+
+#include "generator/password_profile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Positions that draw alike share a class: "X" draws as "Y", and every letter outside "C",
+// "V", "D", "O" and "Y" draws from the whole-password pool with no uniqueness rule, as "Z".
+char drawingLetter(char maskLetter) {
+    switch (maskLetter) {
+    case 'C':
+    case 'V':
+    case 'D':
+    case 'O':
+    case 'Y':
+        return maskLetter;
+    case 'X':
+        return 'Y';
+    default:
+        return 'Z';
+    }
+}
+
+void prepareClass(ClassPlan& plan, char letter) {
+    preparePoolDraw(plan.draw, classPool(letter));
+    plan.underUniqueness = CharSet{};
+    for (int ch = 0; ch < 256; ++ch) {
+        if (subjectToUniqueness(static_cast<char>(ch), letter) == 1) {
+            plan.underUniqueness.add(static_cast<uint8_t>(ch));
+        }
+    }
+    plan.unique = plan.underUniqueness.bits != CharSet{}.bits;
+}
+
+void makePlan(BatchPlan& plan) {
+    const PasswordProfile& p = passwordProfile;
+    plan.unique = p.uniqueAll == 1 || p.uniqueConsonants == 1 || p.uniqueVowels == 1 ||
+                  p.uniqueDigits == 1 || p.uniqueOther == 1;
+    plan.drawsLength = p.createMethod == 1;
+    int32_t length = 0;
+    if (plan.drawsLength) {
+        prepareLengthDraw(plan.length, p.passwordLength, kMaxPasswordLength);
+        length = kMaxPasswordLength;
+    } else if (p.createMethod == 2) {
+        length = p.passwordLength;
+    } else {
+        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
+    }
+    length = std::clamp<int32_t>(length, 0, kMaxPasswordLength);
+    plan.fixedLength = static_cast<int16_t>(length);
+
+    std::vector<char> letters;
+    std::array<uint8_t, kMaxPasswordLength> classOf{};
+    plan.classes.clear();
+    for (int32_t j = 0; j < length; ++j) {
+        const bool mask = p.createMethod != 1 && p.createMethod != 2;
+        const char letter = mask ? drawingLetter(p.passwordMask[static_cast<std::size_t>(j)]) : 'Y';
+        auto known = std::find(letters.begin(), letters.end(), letter);
+        if (known == letters.end()) {
+            letters.push_back(letter);
+            prepareClass(plan.classes.emplace_back(), letter);
+            known = letters.end() - 1;
+        }
+        classOf[static_cast<std::size_t>(j)] = static_cast<uint8_t>(known - letters.begin());
+    }
+    // Pointers only once the classes have stopped moving.
+    for (int32_t j = 0; j < length; ++j) {
+        plan.positions[static_cast<std::size_t>(j)] =
+            &plan.classes[classOf[static_cast<std::size_t>(j)]];
+    }
+}
+} // namespace
+
+const BatchPlan& currentBatchPlan() {
+    static std::unique_ptr<BatchPlan> plan;
+    // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
+    // difference only in padding merely makes the plan once more.
+    static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
+    if (!plan || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0) {
+        if (!plan) {
+            plan = std::make_unique<BatchPlan>();
+        }
+        makePlan(*plan);
+        std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
+    }
+    return *plan;
+}

@@ -26,13 +26,10 @@ char drawingLetter(char maskLetter) {
 
 void prepareClass(ClassPlan& plan, char letter) {
     preparePoolDraw(plan.draw, classPool(letter));
-    plan.underUniqueness = CharSet{};
     for (int ch = 0; ch < 256; ++ch) {
-        if (subjectToUniqueness(static_cast<char>(ch), letter) == 1) {
-            plan.underUniqueness.add(static_cast<uint8_t>(ch));
-        }
+        plan.underUniqueness[static_cast<std::size_t>(ch)] =
+            static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), letter));
     }
-    plan.unique = plan.underUniqueness.bits != CharSet{}.bits;
 }
 
 void makePlan(BatchPlan& plan) {
@@ -68,8 +65,11 @@ void makePlan(BatchPlan& plan) {
     }
     // Pointers only once the classes have stopped moving.
     for (int32_t j = 0; j < length; ++j) {
-        plan.positions[static_cast<std::size_t>(j)] =
-            &plan.classes[classOf[static_cast<std::size_t>(j)]];
+        const ClassPlan& c = plan.classes[classOf[static_cast<std::size_t>(j)]];
+        const bool unique = std::any_of(c.underUniqueness.begin(), c.underUniqueness.end(),
+                                        [](uint8_t under) { return under != 0; });
+        plan.positions[static_cast<std::size_t>(j)] = {&c.draw,
+                                                       unique ? &c.underUniqueness : nullptr};
     }
 }
 } // namespace

@@ -9,22 +9,19 @@
 #include <cstdint>
 #include <vector>
 
-// A set of byte values, 256 bits.
-struct CharSet {
-    std::array<uint64_t, 4> bits{};
-    bool has(uint8_t c) const { return ((bits[c >> 6] >> (c & 63u)) & 1u) != 0; }
-    void add(uint8_t c) { bits[c >> 6] |= uint64_t{1} << (c & 63u); }
-    // Whether c is in this set and in the other.
-    bool bothHave(const CharSet& other, uint8_t c) const {
-        return (((bits[c >> 6] & other.bits[c >> 6]) >> (c & 63u)) & 1u) != 0;
-    }
-};
+// A table of 256 entries, one for each byte value.
+using ByteTable = std::array<uint8_t, 256>;
 
 struct ClassPlan {
     PreparedDraw draw; // a character of classPool for the class's letter
-    // The characters ch with subjectToUniqueness(ch, letter) 1; empty without a rule.
-    CharSet underUniqueness;
-    bool unique = false; // underUniqueness is not empty
+    // underUniqueness[ch] is subjectToUniqueness(ch, letter).
+    ByteTable underUniqueness{};
+};
+
+struct PositionPlan {
+    const PreparedDraw* draw = nullptr;
+    const ByteTable* underUniqueness = nullptr; // none when no rule covers the class
+    bool wholePoolUnder = false;                // every character of the pool falls under the rule
 };
 
 struct BatchPlan {
@@ -33,7 +30,7 @@ struct BatchPlan {
     int16_t fixedLength = 0;  // the other methods: every password's length
     bool unique = false;      // some uniqueness flag is set
     std::vector<ClassPlan> classes;
-    std::array<const ClassPlan*, kMaxPasswordLength> positions{}; // the class of each position
+    std::array<PositionPlan, kMaxPasswordLength> positions{};
 };
 
 // The plan of passwordProfile as it is now; made again whenever the profile has changed.

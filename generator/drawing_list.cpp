@@ -27,18 +27,21 @@ const ScaleTable& scaleTable(int32_t n) {
 }
 
 // The classic draw of a prepared draw whose outcomes are set, from k, the scaleToRange result
-// for each generator value: outcome k - 1. The plain quotient serves when it gives the same
-// index for every value; otherwise the table is filled.
+// for each generator value: outcome k - 1.
 void completeClassicDraw(PreparedDraw& draw, const ScaleTable& k) {
-    const auto n = static_cast<uint32_t>(draw.outcomes.size());
-    draw.byTable = false;
-    for (uint32_t r = 0; r < kGeneratorValues && !draw.byTable; ++r) {
-        const uint32_t i = std::min(r * n / 32767u, n - 1);
-        draw.byTable = i + 1 != static_cast<uint32_t>(k[r]);
-    }
-    if (draw.byTable) {
-        for (std::size_t r = 0; r < draw.classic.size(); ++r) {
-            draw.classic[r] = draw.outcomes[static_cast<std::size_t>(k[r] - 1)];
+    const uint64_t n = draw.outcomes.size();
+    draw.picks = draw.outcomes;
+    draw.picks.push_back(draw.outcomes.back());
+    draw.multiplier = ((n << 32) + 32766u) / 32767u;
+    for (uint64_t r = 0; r < kGeneratorValues; ++r) {
+        const uint64_t i = (r * draw.multiplier) >> 32;
+        if (i > n || draw.picks[i] != draw.outcomes[static_cast<std::size_t>(k[r] - 1)]) {
+            draw.multiplier = uint64_t{1} << 32;
+            draw.picks.resize(kGeneratorValues);
+            for (std::size_t v = 0; v < draw.picks.size(); ++v) {
+                draw.picks[v] = draw.outcomes[static_cast<std::size_t>(k[v] - 1)];
+            }
+            return;
         }
     }
 }

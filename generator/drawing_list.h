@@ -44,15 +44,18 @@ int16_t randomIndex(char classLetter);
 char* drawCharacter(char classLetter, char buffer[2]);
 
 // A draw prepared once for many: its outcomes, each equally likely under the system's
-// generator, and how the classic draw picks one. For most sizes the classic draw's index is
-// (r * n) / 32767, cut to n - 1, exactly; where the single-precision step decides otherwise
-// (n a multiple of 31 or 151, for example) a table gives the outcome for each of the 32,768
-// generator values. Both are checked against the classic draw's own arithmetic when prepared.
+// generator, and how the classic draw picks one for the generator value r: picks[(r *
+// multiplier) >> 32]. For most sizes n the multiplier is n * 2^32 / 32767 rounded up and the
+// picks are the outcomes and the last one again (r = 32767 gives n). Where the single-precision
+// step decides otherwise (n a multiple of 31 or 151, for example) the multiplier is 2^32 and
+// the picks are a table of the outcome for each of the 32,768 generator values. Which of the
+// two serves is settled by comparing every generator value with the classic draw's own
+// arithmetic when the draw is prepared.
 inline constexpr int32_t kGeneratorValues = 32768;
 struct PreparedDraw {
     std::vector<uint8_t> outcomes;
-    bool byTable = false;
-    std::array<uint8_t, kGeneratorValues> classic{}; // only when byTable
+    std::vector<uint8_t> picks;
+    uint64_t multiplier = 0;
 };
 // The draw of one character of pool, as drawCharacter makes it for a class of that pool.
 void preparePoolDraw(PreparedDraw& draw, std::string_view pool);
@@ -70,17 +73,12 @@ class DrawRun {
     DrawRun& operator=(const DrawRun&) = delete;
 
     uint8_t draw(const PreparedDraw& d) {
-        const auto n = static_cast<uint32_t>(d.outcomes.size());
         if (source_ == RandomSource::classic) {
             state_ = state_ * 214013u + 2531011u; // the step of nextValue
-            const uint32_t r = (state_ >> 16) & 0x7FFFu;
-            if (d.byTable) {
-                return d.classic[r];
-            }
-            const uint32_t i = r * n / 32767u;
-            return d.outcomes.data()[i < n ? i : n - 1];
+            const uint64_t r = (state_ >> 16) & 0x7FFFu;
+            return d.picks.data()[(r * d.multiplier) >> 32];
         }
-        return d.outcomes.data()[systemIndex(n)];
+        return d.outcomes.data()[systemIndex(static_cast<uint32_t>(d.outcomes.size()))];
     }
 
   private:

@@ -26,38 +26,71 @@ std::string_view slotText(int16_t slot) {
     return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
 }
 
-// Whether some character of the class's pool could still be appended; a validated profile
-// always leaves one.
-bool someCharacterAcceptable(const ClassPlan& c, const CharSet& used) {
-    return std::any_of(c.draw.outcomes.begin(), c.draw.outcomes.end(),
-                       [&](uint8_t ch) { return !c.underUniqueness.bothHave(used, ch); });
+// For each character, the number of the last password that holds it, so that a new password
+// needs no clearing: only a wrap of the count, once in four billion passwords, clears the table.
+uint32_t passwordCount = 0;
+std::array<uint32_t, 256> lastPasswordOf{};
+
+struct UsedTable {
+    uint32_t mark; // the password being drawn
+    bool has(uint8_t ch) const { return lastPasswordOf[ch] == mark; }
+    void add(uint8_t ch) const { lastPasswordOf[ch] = mark; }
+};
+
+UsedTable nextPassword() {
+    if (++passwordCount == 0) {
+        lastPasswordOf.fill(0);
+        passwordCount = 1;
+    }
+    return UsedTable{passwordCount};
 }
 
-// Draws one character of the position's class, and again while it breaks a uniqueness rule.
-// After many refusals in a row it makes sure that the pool still holds an acceptable
-// character at all: a profile taken unvalidated from a file may not, and the password then
-// keeps the repeat instead of hanging.
-uint8_t drawAccepted(DrawRun& run, const ClassPlan& c, const CharSet& used) {
+bool breaksRule(const PositionPlan& at, const UsedTable& used, uint8_t ch) {
+    return (*at.underUniqueness)[ch] != 0 && used.has(ch);
+}
+
+// Whether some character of the pool could still be appended; a validated profile always
+// leaves one.
+bool someCharacterAcceptable(const PositionPlan& at, const UsedTable& used) {
+    const std::vector<uint8_t>& pool = at.draw->outcomes;
+    return std::any_of(pool.begin(), pool.end(),
+                       [&](uint8_t ch) { return !breaksRule(at, used, ch); });
+}
+
+// Draws again while the character breaks a uniqueness rule; the rare case, kept out of the
+// loop that draws each position. After many refusals in a row it makes sure that the pool
+// still holds an acceptable character at all: a profile taken unvalidated from a file may
+// not, and the password then keeps the repeat instead of hanging.
+uint8_t redrawUntilAccepted(DrawRun& run, const PositionPlan& at, const UsedTable& used,
+                            uint8_t ch) {
     constexpr int kAttemptsBeforeCheck = 64;
-    uint8_t ch = run.draw(c.draw);
-    for (int attempts = 0; c.underUniqueness.bothHave(used, ch); ++attempts) {
-        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(c, used)) {
+    for (int attempts = 0; breaksRule(at, used, ch); ++attempts) {
+        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(at, used)) {
             break;
         }
-        ch = run.draw(c.draw);
+        ch = run.draw(*at.draw);
     }
     return ch;
 }
 
 void fillSlot(DrawRun& run, const BatchPlan& plan, int16_t slot, int16_t length) {
+    // Drawn into a local buffer first: stores into it cannot change what the draws read, so
+    // the draws keep their values in registers.
+    std::array<uint8_t, kMaxPasswordLength> drawn;
+    const UsedTable used = nextPassword();
+    for (int16_t j = 0; j < length; ++j) {
+        const PositionPlan& at = plan.positions[static_cast<std::size_t>(j)];
+        uint8_t ch = run.draw(*at.draw);
+        if (at.underUniqueness != nullptr && breaksRule(at, used, ch)) [[unlikely]] {
+            ch = redrawUntilAccepted(run, at, used, ch);
+        }
+        used.add(ch);
+        drawn[static_cast<std::size_t>(j)] = ch;
+    }
     auto& text = passwordBatch[static_cast<std::size_t>(slot)];
     text.fill('\0');
-    CharSet used; // the characters of the password so far
     for (int16_t j = 0; j < length; ++j) {
-        const ClassPlan& c = *plan.positions[static_cast<std::size_t>(j)];
-        const uint8_t ch = c.unique ? drawAccepted(run, c, used) : run.draw(c.draw);
-        used.add(ch);
-        text[static_cast<std::size_t>(j)] = static_cast<char>(ch);
+        text[static_cast<std::size_t>(j)] = static_cast<char>(drawn[static_cast<std::size_t>(j)]);
     }
 }
 } // namespace

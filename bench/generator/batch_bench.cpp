@@ -104,9 +104,16 @@ std::string readAll(const std::string& path) {
     return bytes;
 }
 
-void printRatio(const char* what, double engine, double floor) {
-    std::printf("%-26s %8.1f ms   floor %6.1f ms   ratio %5.2f x\n", what, engine, floor,
-                engine / floor);
+// The medians of the paired runs, and the median of their ratios: a busy moment of the
+// machine weighs on both runs of a pair, so the ratio is steadier than either time.
+void printRatio(const char* what, const std::vector<double>& engine,
+                const std::vector<double>& floor) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        ratios.push_back(engine[i] / floor[i]);
+    }
+    std::printf("%-26s %8.1f ms   floor %6.1f ms   ratio %5.2f x\n", what, median(engine),
+                median(floor), median(ratios));
 }
 
 bool programs(int runs) {
@@ -135,7 +142,7 @@ bool programs(int runs) {
         toolMs.push_back(programMilliseconds(tool));
         floorMs.push_back(programMilliseconds(floor));
     }
-    printRatio("tarvelin-gen, as programs", median(toolMs), median(floorMs));
+    printRatio("tarvelin-gen, as programs", toolMs, floorMs);
     return true;
 }
 
@@ -162,7 +169,7 @@ void inProcess(int runs) {
         floorMs.push_back(millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
     }
     std::fclose(devNull);
-    printRatio("the same, in this process", median(engineMs), median(floorMs));
+    printRatio("the same, in this process", engineMs, floorMs);
 }
 
 struct Case {

@@ -32,7 +32,12 @@ void BatchOutput::add(const PasswordBatch& batch, int16_t count) {
             if (c == '\0') {
                 break;
             }
-            const Utf8Char& entry = utf8_[static_cast<unsigned char>(c)];
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) { // ASCII is itself in UTF-8
+                *out++ = c;
+                continue;
+            }
+            const Utf8Char& entry = utf8_[b];
             std::memcpy(out, entry.bytes.data(), entry.bytes.size());
             out += entry.size;
         }

@@ -1,47 +1,33 @@
 #include "generator/password_strength.h"
 
+#include "generator/password_space.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
-namespace {
-std::string_view poolOf(const PasswordProfile& p, char letter) {
-    PasswordProfile kept = passwordProfile;
-    passwordProfile = p;
-    const std::string_view pool = classPool(letter);
-    passwordProfile = kept;
-    return pool;
-}
-} // namespace
-
-double passwordSpaceBits(const PasswordProfile& p) {
-    double bits = 0.0;
-    if (p.createMethod == 1 || p.createMethod == 2) {
-        bits = std::log2(static_cast<double>(poolOf(p, 'Y').size())) *
-               std::clamp<int>(p.passwordLength, 0, 25);
-    } else {
-        for (const char c : profileTextView(p.passwordMask)) {
-            bits += std::log2(static_cast<double>(poolOf(p, c == 'X' ? 'Y' : c).size()));
-        }
-    }
-    return bits;
+double passwordSpaceBits(const PasswordProfile& profile) {
+    return countPasswords(profile).log2();
 }
 
 double generatorBits(const PasswordProfile& profile, RandomSource source) {
+    // The classic generator starts every sequence from one of 65,536 seeds, so no password
+    // and no batch can be one of more than 65,536.
     const double space = passwordSpaceBits(profile);
     return source == RandomSource::classic ? std::min(16.0, space) : space;
 }
 
 std::string strengthReport(const PasswordProfile& profile, RandomSource source) {
-    char line[128];
-    std::snprintf(line, sizeof line, "password space: %.2f bits\n", passwordSpaceBits(profile));
-    std::string out = line;
+    const double space = passwordSpaceBits(profile);
+    char text[160];
     if (source == RandomSource::classic) {
-        std::snprintf(line, sizeof line, "generator: %.2f bits (one of 65,536 sequences)\n",
-                      generatorBits(profile, source));
+        std::snprintf(text, sizeof text,
+                      "password space: %.2f bits\ngenerator: %.2f bits (one of 65,536 sequences)\n",
+                      space, std::min(16.0, space));
     } else {
-        std::snprintf(line, sizeof line, "generator: %.2f bits (the system's random generator)\n",
-                      generatorBits(profile, source));
+        std::snprintf(text, sizeof text,
+                      "password space: %.2f bits\ngenerator: %.2f bits (the system's random "
+                      "generator)\n",
+                      space, space);
     }
-    return out + line;
+    return text;
 }

@@ -1,0 +1,265 @@
+// The password space of a profile, counted by combinatorics, against the passwords themselves
+// enumerated one by one with generation's own rules; and the strength report's two lines.
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "generator/password_space.h"
+#include "generator/password_strength.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+// Every password generation can give for the current profile: at each position the characters
+// of the class's pool that acceptCharacter lets through, or, when it lets none through, any
+// character of the pool (the redraws then give up and keep the repeat).
+class Enumeration {
+  public:
+    std::set<std::string> passwords() {
+        const PasswordProfile& p = passwordProfile;
+        found_.clear();
+        if (p.createMethod == 1) {
+            const int length = std::clamp<int>(p.passwordLength, 1, kMaxPasswordLength);
+            for (int l = 1; l <= length; ++l) {
+                walk(std::string(static_cast<std::size_t>(l), 'Y'), "");
+            }
+        } else if (p.createMethod == 2) {
+            walk(std::string(static_cast<std::size_t>(
+                                 std::clamp<int>(p.passwordLength, 0, kMaxPasswordLength)),
+                             'Y'),
+                 "");
+        } else {
+            std::string letters(profileTextView(p.passwordMask).substr(0, kMaxPasswordLength));
+            std::replace(letters.begin(), letters.end(), 'X', 'Y');
+            walk(letters, "");
+        }
+        return found_;
+    }
+
+  private:
+    void walk(const std::string& letters, const std::string& sofar) {
+        if (sofar.size() == letters.size()) {
+            found_.insert(sofar);
+            return;
+        }
+        const char letter = letters[sofar.size()];
+        auto& slot = passwordBatch[0];
+        slot.fill('\0');
+        std::copy(sofar.begin(), sofar.end(), slot.begin());
+        const std::string_view pool = classPool(letter);
+        const std::set<char> distinct(pool.begin(), pool.end());
+        std::vector<char> accepted;
+        for (const char c : distinct) {
+            if (acceptCharacter(letter, c, 0) == 1) {
+                accepted.push_back(c);
+            }
+        }
+        if (accepted.empty()) {
+            accepted.assign(distinct.begin(), distinct.end());
+        }
+        for (const char c : accepted) {
+            walk(letters, sofar + c);
+        }
+    }
+    std::set<std::string> found_;
+};
+
+uint64_t counted(const PasswordProfile& p) {
+    const std::optional<uint64_t> n = countPasswords(p).toUint64();
+    EXPECT_TRUE(n.has_value());
+    return n.value_or(0);
+}
+
+struct SmallProfile {
+    const char* name;
+    int16_t method;
+    int16_t length;
+    const char* mask;
+    const char* valid;
+    const char* consonants;
+    const char* vowels;
+    const char* digits;
+    const char* other;
+    int16_t separateCase;
+    std::array<int16_t, 5> unique; // all, consonants, vowels, digits, other
+};
+
+class SpaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetToDefaultProfile(); }
+    static void apply(const SmallProfile& s) {
+        PasswordProfile& p = passwordProfile;
+        p.createMethod = s.method;
+        p.passwordLength = s.length;
+        p.separateCase = s.separateCase;
+        p.uniqueAll = s.unique[0];
+        p.uniqueConsonants = s.unique[1];
+        p.uniqueVowels = s.unique[2];
+        p.uniqueDigits = s.unique[3];
+        p.uniqueOther = s.unique[4];
+        setProfileText(p.passwordMask, s.mask);
+        setProfileText(p.validChars, s.valid);
+        setProfileText(p.consonants, s.consonants);
+        setProfileText(p.vowels, s.vowels);
+        setProfileText(p.digits, s.digits);
+        setProfileText(p.otherChars, s.other);
+    }
+};
+
+TEST_F(SpaceTest, CountsMatchEnumerationOnSmallProfilesOfEveryMethod) {
+    const SmallProfile cases[] = {
+        {"random lengths", 1, 3, "", "ABC1", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+        {"random lengths, unique", 1, 4, "", "ABC1", "", "", "", "", 0, {1, 0, 0, 0, 0}},
+        {"random lengths, class flags do nothing",
+         1,
+         2,
+         "",
+         "AB",
+         "",
+         "",
+         "",
+         "",
+         0,
+         {0, 1, 1, 1, 1}},
+        {"random lengths, a doubled character",
+         1,
+         3,
+         "",
+         "AAB",
+         "",
+         "",
+         "",
+         "",
+         0,
+         {0, 0, 0, 0, 0}},
+        {"fixed length", 2, 3, "", "AB1!", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+        {"fixed length, unique arrangement", 2, 4, "", "ABC1", "", "", "", "", 0, {1, 0, 0, 0, 0}},
+        {"fixed length, default mixed pool", 2, 2, "", "", "", "", "", "", 1, {1, 0, 0, 0, 0}},
+        {"fixed length 0", 2, 0, "", "AB", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+        {"mask", 3, 0, "CVCD", "", "BCD", "AE", "12", "", 0, {0, 0, 0, 0, 0}},
+        {"mask, unique consonants", 3, 0, "CVCCD", "", "BCDF", "AE", "12", "", 0, {0, 1, 0, 0, 0}},
+        {"mask, unique all", 3, 0, "CVCVDDO", "", "BCD", "AEI", "123", "!@", 0, {1, 0, 0, 0, 0}},
+        {"mask, own strings doubled", 3, 0, "CCVV", "", "BBC", "AAE", "", "", 0, {0, 1, 0, 0, 0}},
+        {"mask, too few for the rule", 3, 0, "CCC", "", "BC", "", "", "", 0, {0, 1, 0, 0, 0}},
+        {"mask, whole-password letters", 3, 0, "XYZC", "BA1", "BC", "", "", "", 0, {1, 0, 0, 0, 0}},
+        {"mask, a consonant among the vowels",
+         3,
+         0,
+         "VCVC",
+         "",
+         "BC",
+         "AB",
+         "",
+         "",
+         0,
+         {0, 1, 1, 0, 0}},
+        {"mask, empty", 3, 0, "", "", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+        {"unknown method draws the mask", 7, 9, "DO", "", "", "", "123", "!@#", 0, {0, 0, 0, 1, 0}},
+    };
+    Enumeration enumeration;
+    for (const SmallProfile& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c);
+        const PasswordProfile profile = passwordProfile;
+        const std::size_t expected = enumeration.passwords().size();
+        EXPECT_EQ(counted(profile), expected);
+        EXPECT_NEAR(passwordSpaceBits(profile), std::log2(static_cast<double>(expected)), 1e-9);
+    }
+}
+
+// Random small profiles over a few characters that several pools share, so that rules and
+// pools overlap in every way a file could make them.
+TEST_F(SpaceTest, CountsMatchEnumerationOnRandomProfiles) {
+    std::mt19937 random(20261224);
+    const std::string alphabet = "BCAEa1!";
+    const auto text = [&](std::size_t most) {
+        std::string s;
+        const std::size_t n = random() % (most + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            s += alphabet[random() % alphabet.size()];
+        }
+        return s;
+    };
+    Enumeration enumeration;
+    for (int round = 0; round < 2000; ++round) {
+        PasswordProfile& p = passwordProfile;
+        p.createMethod = static_cast<int16_t>(1 + random() % 3);
+        p.passwordLength = static_cast<int16_t>(random() % 5);
+        p.separateCase = static_cast<int16_t>(random() % 2);
+        for (int16_t* flag : {&p.uniqueAll, &p.uniqueConsonants, &p.uniqueVowels, &p.uniqueDigits,
+                              &p.uniqueOther}) {
+            *flag = static_cast<int16_t>(random() % 3 == 0 ? 1 : 0);
+        }
+        std::string mask;
+        for (std::size_t i = random() % 5; i > 0; --i) {
+            mask += "CVDOXYZ"[random() % 7];
+        }
+        setProfileText(p.passwordMask, mask);
+        // An empty string falls back to a default pool; keep those small enough to enumerate.
+        setProfileText(p.validChars, p.createMethod == 3 ? text(4) : "AB" + text(3));
+        setProfileText(p.consonants, "B" + text(3));
+        setProfileText(p.vowels, "A" + text(3));
+        setProfileText(p.digits, text(3));
+        setProfileText(p.otherChars, text(3));
+        if (p.createMethod == 3 && mask.find_first_of("XYZ") != std::string::npos) {
+            setProfileText(p.validChars, "1" + text(3));
+        }
+        const PasswordProfile profile = passwordProfile;
+        SCOPED_TRACE(round);
+        EXPECT_EQ(counted(profile), enumeration.passwords().size());
+    }
+}
+
+TEST_F(SpaceTest, DefaultProfileAndLargeSpaces) {
+    // Three consonants without repeats, two vowels without repeats, any other character and
+    // digit: 20 * 6 * 19 * 5 * 18 * 22 * 10.
+    EXPECT_EQ(counted(passwordProfile), 20u * 6 * 19 * 5 * 18 * 22 * 10);
+    // 25 characters from all 84 with none repeated: 84! / 59!.
+    passwordProfile.createMethod = 2;
+    passwordProfile.passwordLength = 25;
+    passwordProfile.separateCase = 1;
+    passwordProfile.uniqueAll = 1;
+    setProfileText(passwordProfile.validChars, "");
+    double bits = 0;
+    for (int k = 60; k <= 84; ++k) {
+        bits += std::log2(k);
+    }
+    EXPECT_NEAR(passwordSpaceBits(passwordProfile), bits, 1e-9);
+    // Every length from 1 to 25 over the 84, repeats allowed: (84^26 - 84) / 83.
+    passwordProfile.createMethod = 1;
+    passwordProfile.uniqueAll = 0;
+    EXPECT_NEAR(passwordSpaceBits(passwordProfile), std::log2((std::pow(84.0, 26) - 84) / 83),
+                1e-9);
+}
+
+TEST_F(SpaceTest, CountingLeavesTheCurrentProfileAlone) {
+    PasswordProfile other = passwordProfile;
+    other.createMethod = 2;
+    setProfileText(passwordProfile.vowels, "AEI");
+    const PasswordProfile before = passwordProfile;
+    passwordSpaceBits(other);
+    EXPECT_EQ(profileTextView(passwordProfile.vowels), profileTextView(before.vowels));
+    EXPECT_EQ(passwordProfile.createMethod, before.createMethod);
+}
+
+TEST_F(SpaceTest, StrengthReportLines) {
+    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
+              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n");
+    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system),
+              "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random "
+              "generator)\n");
+    EXPECT_DOUBLE_EQ(generatorBits(passwordProfile, RandomSource::classic), 16.0);
+    // A space below 16 bits is all the classic generator can give too.
+    setProfileText(passwordProfile.passwordMask, "DDD");
+    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
+              "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
+    setProfileText(passwordProfile.passwordMask, "");
+    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system),
+              "password space: 0.00 bits\ngenerator: 0.00 bits (the system's random generator)\n");
+}
+} // namespace

@@ -1,0 +1,191 @@
+// The system's random generator behind the drawing list: uniform draws from every pool and
+// for every length, batches with almost no repeat, resets that leave the classic generator and
+// the clock alone, and the classic generator back unchanged when selected again.
+#include "generator/default_pools.h"
+#include "generator/drawing_list.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "generator/random_source.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+class SystemSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetToDefaultProfile();
+        selectRandomSource(RandomSource::system);
+    }
+    void TearDown() override {
+        selectRandomSource(RandomSource::classic);
+        platform::setTickSource({});
+    }
+};
+
+// The chi-square statistic of the counts against a uniform spread over n outcomes, and the
+// value it passes only once in about a million trials (Wilson and Hilferty's approximation
+// with z = 4.75).
+struct ChiSquare {
+    double statistic;
+    double limit;
+};
+
+ChiSquare chiSquare(const std::vector<uint64_t>& counts) {
+    uint64_t total = 0;
+    for (const uint64_t c : counts) {
+        total += c;
+    }
+    const double expected = static_cast<double>(total) / static_cast<double>(counts.size());
+    double statistic = 0;
+    for (const uint64_t c : counts) {
+        const double d = static_cast<double>(c) - expected;
+        statistic += d * d / expected;
+    }
+    const double df = static_cast<double>(counts.size() - 1);
+    const double h = 2.0 / (9.0 * df);
+    return {statistic, df * std::pow(1.0 - h + 4.75 * std::sqrt(h), 3.0)};
+}
+
+TEST_F(SystemSourceTest, EveryPoolIsDrawnUniformly) {
+    struct Pool {
+        char letter;
+        std::string own; // empty: the default pool
+        int16_t separateCase;
+    };
+    const Pool pools[] = {
+        {'C', "", 0},
+        {'C', "", 1},
+        {'V', "", 0},
+        {'V', "", 1},
+        {'D', "", 0},
+        {'O', "", 0},
+        {'Y', "", 0},
+        {'Y', "", 1},
+        // Sizes where the classic step is uneven, and the longest own string.
+        {'Y', std::string(poolAllMixed.substr(0, 31)), 1},
+        {'Y', std::string(poolAllMixed) + std::string(poolAllMixed.substr(0, 66)), 1},
+    };
+    for (const Pool& pool : pools) {
+        setProfileText(passwordProfile.validChars, pool.own);
+        passwordProfile.separateCase = pool.separateCase;
+        const std::size_t n = classPool(pool.letter).size();
+        SCOPED_TRACE(std::string(1, pool.letter) + " of " + std::to_string(n));
+        std::vector<uint64_t> counts(n);
+        for (std::size_t i = 0; i < n * 2000; ++i) {
+            const int16_t index = randomIndex(pool.letter);
+            ASSERT_GE(index, 0);
+            ASSERT_LT(static_cast<std::size_t>(index), n);
+            ++counts[static_cast<std::size_t>(index)];
+        }
+        const ChiSquare test = chiSquare(counts);
+        EXPECT_LT(test.statistic, test.limit);
+    }
+}
+
+TEST_F(SystemSourceTest, BatchPositionsAndLengthsAreUniform) {
+    // Random lengths from 1 to 25 over 10 digits, no rule: each length and, at the first
+    // position, each digit equally often.
+    passwordProfile.createMethod = 1;
+    passwordProfile.passwordLength = 25;
+    setProfileText(passwordProfile.validChars, "0123456789");
+    std::vector<uint64_t> lengths(25);
+    std::vector<uint64_t> firsts(10);
+    for (int b = 0; b < 10000; ++b) {
+        generateBatch();
+        for (const auto& slot : passwordBatch) {
+            const std::size_t length = std::string(slot.data()).size();
+            ASSERT_GE(length, 1u);
+            ++lengths[length - 1];
+            ++firsts[static_cast<std::size_t>(slot[0] - '0')];
+        }
+    }
+    for (const auto* counts : {&lengths, &firsts}) {
+        const ChiSquare test = chiSquare(*counts);
+        EXPECT_LT(test.statistic, test.limit);
+    }
+}
+
+TEST_F(SystemSourceTest, ALargeProfileAlmostNeverRepeats) {
+    // 16 characters from all 84: about 102 bits, so 800,000 passwords are all different
+    // unless the generator is broken. The classic generator can give at most 65,536.
+    passwordProfile.createMethod = 2;
+    passwordProfile.passwordLength = 16;
+    passwordProfile.separateCase = 1;
+    setProfileText(passwordProfile.validChars, "");
+    std::unordered_set<std::string> seen;
+    std::size_t repeats = 0;
+    for (int b = 0; b < 100000; ++b) {
+        generateBatch();
+        for (const auto& slot : passwordBatch) {
+            repeats += seen.insert(std::string(slot.data(), 16)).second ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(seen.size() + repeats, 800000u);
+    EXPECT_LE(repeats, 1u);
+}
+
+TEST_F(SystemSourceTest, UniquenessHoldsAndResetsTakeNothingFromTheClock) {
+    passwordProfile.uniqueAll = 1;
+    setProfileText(passwordProfile.passwordMask, "VVVVVV"); // every vowel once
+    for (const int16_t policy : {1, 2, 3}) {
+        passwordProfile.reseedPolicy = policy;
+        setSeed(4242);
+        lastSeed = 17;
+        int reads = 0;
+        platform::setTickSource([&reads] { return static_cast<DWORD>(++reads); });
+        generateBatch();
+        platform::setTickSource({});
+        EXPECT_EQ(reads, 0) << policy; // no clock wait
+        EXPECT_EQ(lastSeed, 17) << policy;
+        EXPECT_EQ(drawingList.state, 4242u) << policy; // the classic sequence is untouched
+        for (const auto& slot : passwordBatch) {
+            std::string pw(slot.data());
+            std::sort(pw.begin(), pw.end());
+            EXPECT_EQ(pw, "AEIOUY");
+        }
+    }
+}
+
+TEST_F(SystemSourceTest, ClassicAgainGivesTheClassicBatch) {
+    selectRandomSource(RandomSource::classic);
+    platform::setTickSource(platform::steppingClock(500));
+    lastSeed = 0;
+    generateBatch();
+    const PasswordBatch classic = passwordBatch;
+    selectRandomSource(RandomSource::system);
+    generateBatch();
+    EXPECT_EQ(currentRandomSource(), RandomSource::system);
+    selectRandomSource(RandomSource::classic);
+    platform::setTickSource(platform::steppingClock(500));
+    lastSeed = 0;
+    generateBatch();
+    EXPECT_EQ(passwordBatch, classic);
+    EXPECT_EQ(currentRandomSource(), RandomSource::classic);
+}
+
+TEST(SystemIndex, RangesAndEdges) {
+    EXPECT_EQ(systemIndex(0), 0u);
+    EXPECT_EQ(systemIndex(1), 0u);
+    // A power of two and a size of three quarters of the word range, where rejection matters
+    // most.
+    for (const uint32_t n : {2u, 256u, 3221225472u}) {
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_LT(systemIndex(n), n);
+        }
+    }
+    uint64_t low = 0;
+    for (int i = 0; i < 4000; ++i) {
+        low += systemIndex(3221225472u) < 1073741824u ? 1 : 0;
+    }
+    // A third of the outcomes lie in the lowest third; a plain remainder of a 32-bit word
+    // would put half of them there.
+    EXPECT_NEAR(static_cast<double>(low) / 4000.0, 1.0 / 3.0, 0.05);
+}
+} // namespace

@@ -190,8 +190,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
 TEST(TarvelinGen, Help) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE", 0),
-              0u);
+    EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [--clock START] [--batches N", 0), 0u);
     EXPECT_EQ(run.err, "");
 }
 } // namespace

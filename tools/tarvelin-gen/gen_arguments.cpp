@@ -4,6 +4,9 @@
 #include <limits>
 
 namespace {
+// The most passwords --count takes: as many as the most batches give.
+constexpr uint64_t kMostPasswords = 8000000;
+
 // A plain decimal number no larger than max.
 std::optional<uint64_t> decimal(const std::string& text, uint64_t max) {
     if (text.empty() || text.size() > 12) {
@@ -39,14 +42,24 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std
 } // namespace
 
 const char* genUsage() {
-    return "Usage: tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE ...] [--profile FILE]\n"
+    return "Usage: tarvelin-gen [--clock START] [--batches N | -n COUNT] [--random SOURCE]\n"
+           "                    [--strength] [--profile FILE | --name NAME] [FIELD=VALUE ...]\n"
            "Writes N batches (default 1) of eight passwords, one a line, drawn from the default\n"
            "password profile changed by each FIELD=VALUE.\n"
            "\n"
-           "  --clock START  script the millisecond counter: START, START+1, ... one step a read\n"
-           "  --batches N    the number of batches\n"
-           "  --profile FILE start from a saved profile file instead of the default\n"
-           "  --help         this text\n"
+           "  --clock START     script the millisecond counter: START, START+1, ... one step a\n"
+           "                    read (classic generator only)\n"
+           "  --batches N       the number of batches\n"
+           "  -n, --count COUNT exactly COUNT passwords: the first COUNT of the batches drawn\n"
+           "  --random SOURCE   classic (the default: one of 65,536 sequences a batch) or\n"
+           "                    system (every draw from the system's random generator)\n"
+           "  --strength        print the password space of the profile and what the generator\n"
+           "                    gives of it, in bits, instead of passwords\n"
+           "  --profile FILE    start from a saved profile file instead of the default\n"
+           "  --name NAME       start from the saved profile of that name in the program\n"
+           "                    directory: $QUORREL_HOME, else $XDG_DATA_HOME/quorrel\n"
+           "                    (~/.local/share/quorrel)\n"
+           "  --help            this text\n"
            "\n"
            "Fields: passwordLength (the text of the length field, 1 to 25), separateCase,\n"
            "uniqueAll, uniqueConsonants, uniqueVowels, uniqueDigits, uniqueOther (0 or 1),\n"
@@ -62,6 +75,7 @@ const char* genUsage() {
 ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
     ParsedArguments parsed;
     GenArguments& out = parsed.arguments;
+    bool batchesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::optional<std::string> value;
@@ -82,6 +96,31 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
                 return parsed;
             }
             out.batches = static_cast<uint32_t>(*n);
+            batchesGiven = true;
+        } else if (optionValue(args, i, "--count", value) || optionValue(args, i, "-n", value)) {
+            const auto n = value ? decimal(*value, kMostPasswords) : std::nullopt;
+            if (!n) {
+                parsed.error = "--count takes a number from 0 to 8000000";
+                return parsed;
+            }
+            out.count = static_cast<uint32_t>(*n);
+        } else if (optionValue(args, i, "--random", value)) {
+            if (value == "system") {
+                out.source = GenSource::system;
+            } else if (value == "classic") {
+                out.source = GenSource::classic;
+            } else {
+                parsed.error = "--random takes system or classic";
+                return parsed;
+            }
+        } else if (arg == "--strength") {
+            out.strength = true;
+        } else if (optionValue(args, i, "--name", value)) {
+            if (!value || value->empty()) {
+                parsed.error = "--name takes the name of a saved profile";
+                return parsed;
+            }
+            out.name = *value;
         } else if (arg.rfind("-", 0) == 0) {
             parsed.error = "unknown option '" + arg + "' (see --help)";
             return parsed;
@@ -91,6 +130,14 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
             parsed.error = "'" + arg + "' is not FIELD=VALUE (see --help)";
             return parsed;
         }
+    }
+    if (out.count && batchesGiven) {
+        parsed.error = "--count and --batches cannot be given together";
+    } else if (out.clockStart && out.source == GenSource::system) {
+        // The scripted clock only seeds the classic generator; a run that seems repeatable
+        // but is not would mislead.
+        parsed.error = "--clock scripts the classic generator's seeds and cannot be used with "
+                       "--random system";
     }
     return parsed;
 }

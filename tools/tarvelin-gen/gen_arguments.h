@@ -1,6 +1,8 @@
 #pragma once
 // The command line of tarvelin-gen:
-//   tarvelin-gen [--clock START] [--batches N] [FIELD=VALUE ...]
+//   tarvelin-gen [--clock START] [--batches N | -n COUNT] [--random system|classic]
+//                [--strength] [--name NAME] [FIELD=VALUE ...]
+// (--profile FILE is taken out before, see profile_option.h).
 #include "platform/types.h"
 
 #include <optional>
@@ -8,10 +10,16 @@
 #include <utility>
 #include <vector>
 
+enum class GenSource { classic, system };
+
 struct GenArguments {
     bool help = false;
+    bool strength = false;           // print the two strength lines instead of passwords
     std::optional<DWORD> clockStart; // scripted millisecond counter from START
     uint32_t batches = 1;
+    std::optional<uint32_t> count; // exactly this many passwords, from as many batches
+    GenSource source = GenSource::classic;
+    std::optional<std::string> name; // the saved profile of this entry name
     // FIELD=VALUE in the order given; later ones win.
     std::vector<std::pair<std::string, std::string>> assignments;
 };

@@ -1,17 +1,19 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
-#include "generator/drawing_list.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
+#include "generator/password_strength.h"
+#include "generator/random_source.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
 #include "tools/tarvelin-gen/profile_fields.h"
+#include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
 
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,16 +28,44 @@ int refuse(const std::string& message, bool ownWords) {
     return kRefused;
 }
 
-// The profile the command line starts from: the default, or a profile file read as Open
-// reads it (nothing when that file is refused).
-std::optional<PasswordProfile> startingProfile(const ProfileOption& option) {
+// The profile the command line starts from: the default, a profile file read as Open reads
+// it, or the saved profile of an entry name. Nothing, after the messages, when refused.
+std::optional<PasswordProfile> startingProfile(const ProfileOption& option,
+                                               const GenArguments& arguments) {
     resetToDefaultProfile();
     if (option.file && readProfileOption(*option.file) != 1) {
+        std::error_code ignored;
+        refuse("cannot use the profile file " +
+                   std::filesystem::absolute(*option.file, ignored).string(),
+               true);
         return std::nullopt;
+    }
+    if (arguments.name) {
+        if (auto refused = readNamedProfile(*arguments.name)) {
+            refuse(*refused, true);
+            return std::nullopt;
+        }
     }
     return passwordProfile;
 }
 
+int writePasswords(const GenArguments& arguments) {
+    BatchOutput output(stdout);
+    if (arguments.count) {
+        for (uint32_t left = *arguments.count; left > 0;) {
+            generateBatch();
+            const auto take = static_cast<int16_t>(std::min<uint32_t>(left, kBatchSlots));
+            output.add(passwordBatch, take);
+            left -= static_cast<uint32_t>(take);
+        }
+    } else {
+        for (uint32_t i = 0; i < arguments.batches; ++i) {
+            generateBatch();
+            output.add(passwordBatch);
+        }
+    }
+    return output.flush() ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,10 +83,13 @@ int main(int argc, char** argv) {
         std::fputs(genUsage(), stdout);
         return 0;
     }
+    if (profileOption.file && arguments.name) {
+        return refuse("--profile and --name cannot be given together", true);
+    }
 
-    const std::optional<PasswordProfile> start = startingProfile(profileOption);
+    const std::optional<PasswordProfile> start = startingProfile(profileOption, arguments);
     if (!start) {
-        return kRefused; // the message has been shown
+        return kRefused; // the messages have been shown
     }
     EditedProfile edited = editProfile(*start);
     for (const auto& [name, value] : arguments.assignments) {
@@ -69,13 +102,15 @@ int main(int argc, char** argv) {
     }
     passwordProfile = edited.profile;
 
+    const RandomSource source =
+        arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
+    if (arguments.strength) {
+        std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    selectRandomSource(source);
     if (arguments.clockStart) {
         platform::setTickSource(platform::steppingClock(*arguments.clockStart));
     }
-    BatchOutput output(stdout);
-    for (uint32_t i = 0; i < arguments.batches; ++i) {
-        generateBatch();
-        output.add(passwordBatch);
-    }
-    return output.flush() ? 0 : 1;
+    return writePasswords(arguments);
 }

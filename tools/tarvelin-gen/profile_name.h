@@ -1,0 +1,14 @@
+#pragma once
+// --name NAME of tarvelin-gen: the run starts from the saved profile whose index entry has that
+// name, in the program directory that the launcher uses.
+#include <optional>
+#include <string>
+
+// The program directory: $QUORREL_HOME when set, else $XDG_DATA_HOME/quorrel when that is an
+// absolute path, else $HOME/.local/share/quorrel. Nothing when none of them is set.
+std::optional<std::string> programFolder();
+
+// Reads the profile of the one entry named name (UTF-8) into the current profile, as Open
+// does. Nothing on success; otherwise the reason in the tool's own words, after any message of
+// the store's own (on standard error).
+std::optional<std::string> readNamedProfile(const std::string& name);

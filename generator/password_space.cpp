@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -153,8 +154,9 @@ Counting prepare(const std::vector<char>& positionLetters) {
     return c;
 }
 
-// How many characters of each group the password holds so far, and in how many ways.
-using Holdings = std::vector<uint8_t>;
+// How many characters of each group the password holds so far (one byte a group), and in how
+// many ways.
+using Holdings = std::string;
 using Ways = std::map<Holdings, PasswordCount>;
 
 // The ways after one more position of the class.
@@ -166,7 +168,8 @@ Ways step(const Counting& c, const ClassOffer& offer, const Ways& before) {
         uint32_t acceptable = offer.free;
         for (std::size_t g = 0; g < held.size(); ++g) {
             if (offer.inPool[g]) {
-                acceptable += offer.covered[g] ? c.groupSize[g] - held[g] : c.groupSize[g];
+                acceptable += offer.covered[g] ? c.groupSize[g] - static_cast<uint8_t>(held[g])
+                                               : c.groupSize[g];
             }
         }
         if (acceptable == 0) {
@@ -180,19 +183,20 @@ Ways step(const Counting& c, const ClassOffer& offer, const Ways& before) {
         PasswordCount same = ways; // the password's set of group characters stays
         same *= offer.free;
         for (std::size_t g = 0; g < held.size(); ++g) {
+            const auto have = static_cast<uint8_t>(held[g]);
             if (!offer.inPool[g]) {
                 continue;
             }
-            if (!offer.covered[g] && held[g] > 0) {
+            if (!offer.covered[g] && have > 0) {
                 PasswordCount repeat = ways;
-                repeat *= held[g];
+                repeat *= have;
                 same += repeat;
             }
-            if (held[g] < c.groupSize[g]) {
+            if (have < c.groupSize[g]) {
                 Holdings more = held;
-                ++more[g];
+                more[g] = static_cast<char>(have + 1);
                 PasswordCount fresh = ways;
-                fresh *= c.groupSize[g] - held[g];
+                fresh *= c.groupSize[g] - have;
                 after[more] += fresh;
             }
         }
@@ -233,7 +237,7 @@ PasswordCount countPasswords(const PasswordProfile& profile) {
 
     const Counting c = prepare(letters);
     Ways ways;
-    ways[Holdings(c.groupSize.size(), 0)] = PasswordCount(1);
+    ways[Holdings(c.groupSize.size(), '\0')] = PasswordCount(1);
     PasswordCount count = shortest == 0 ? PasswordCount(1) : PasswordCount();
     for (std::size_t j = 0; j < letters.size(); ++j) {
         const auto at = std::find(c.letters.begin(), c.letters.end(), letters[j]);

@@ -3,17 +3,20 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
 namespace {
 // A slot's worst case is 25 three-byte characters and the line end; the buffer is written out
-// before a batch could overrun it.
+// before a batch could overrun it. A slot is copied whole, so the buffer has room past a full
+// batch for the bytes after the last password.
 constexpr std::size_t kBatchBytes = kBatchSlots * (kMaxPasswordLength * 3 + 1);
 constexpr std::size_t kBufferBytes = 1 << 16;
 } // namespace
 
-BatchOutput::BatchOutput(std::FILE* stream) : stream_(stream), buffer_(kBufferBytes + 4) {
+BatchOutput::BatchOutput(std::FILE* stream)
+    : stream_(stream), buffer_(kBufferBytes + kSlotSize + 4) {
     for (int b = 1; b < 256; ++b) {
         const std::string utf8 = platform::cp1252ToUtf8(std::string(1, static_cast<char>(b)));
         Utf8Char& entry = utf8_[static_cast<std::size_t>(b)];
@@ -28,18 +31,32 @@ void BatchOutput::add(const PasswordBatch& batch, int16_t count) {
     }
     char* out = buffer_.data() + used_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
-        for (const char c : batch[static_cast<std::size_t>(i)]) {
-            if (c == '\0') {
-                break;
+        const auto& slot = batch[static_cast<std::size_t>(i)];
+        // A slot is its password and zero bytes after it. Read as words: where the first zero
+        // byte is, and whether any byte is outside ASCII, which alone needs the table.
+        std::array<uint64_t, 4> words{};
+        std::memcpy(words.data(), slot.data(), slot.size());
+        uint64_t high = 0;
+        std::size_t length = slot.size();
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            constexpr uint64_t kOnes = 0x0101010101010101u;
+            constexpr uint64_t kHighBits = 0x8080808080808080u;
+            high |= words[w] & kHighBits;
+            const uint64_t zeros = (words[w] - kOnes) & ~words[w] & kHighBits;
+            if (zeros != 0 && length == slot.size()) {
+                length = w * 8 + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
             }
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80) { // ASCII is itself in UTF-8
-                *out++ = c;
-                continue;
+        }
+        length = std::min<std::size_t>(length, kMaxPasswordLength);
+        if (high == 0) {
+            std::memcpy(out, slot.data(), slot.size()); // ASCII is itself in UTF-8
+            out += length;
+        } else {
+            for (std::size_t j = 0; j < length; ++j) {
+                const Utf8Char& entry = utf8_[static_cast<unsigned char>(slot[j])];
+                std::memcpy(out, entry.bytes.data(), entry.bytes.size());
+                out += entry.size;
             }
-            const Utf8Char& entry = utf8_[b];
-            std::memcpy(out, entry.bytes.data(), entry.bytes.size());
-            out += entry.size;
         }
         *out++ = '\n';
     }

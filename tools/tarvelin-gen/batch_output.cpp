@@ -32,22 +32,21 @@ void BatchOutput::add(const PasswordBatch& batch, int16_t count) {
     char* out = buffer_.data() + used_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
         const auto& slot = batch[static_cast<std::size_t>(i)];
-        // A slot is its password and zero bytes after it. Read as words: where the first zero
-        // byte is, and whether any byte is outside ASCII, which alone needs the table.
-        std::array<uint64_t, 4> words{};
-        std::memcpy(words.data(), slot.data(), slot.size());
-        uint64_t high = 0;
-        std::size_t length = slot.size();
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            constexpr uint64_t kOnes = 0x0101010101010101u;
-            constexpr uint64_t kHighBits = 0x8080808080808080u;
-            high |= words[w] & kHighBits;
-            const uint64_t zeros = (words[w] - kOnes) & ~words[w] & kHighBits;
-            if (zeros != 0 && length == slot.size()) {
-                length = w * 8 + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        // A slot is its password and zero bytes after it. Read as three words and the last
+        // two bytes: where the first zero byte is, and whether any byte is outside ASCII,
+        // which alone needs the table.
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighBits = 0x8080808080808080u;
+        uint64_t high = static_cast<unsigned char>(slot[24]) & 0x80u;
+        std::size_t length = slot[24] != '\0' ? 25 : 24;
+        for (std::size_t w = 3; w-- > 0;) {
+            uint64_t word = 0;
+            std::memcpy(&word, slot.data() + 8 * w, sizeof word);
+            high |= word & kHighBits;
+            if (const uint64_t zeros = (word - kOnes) & ~word & kHighBits; zeros != 0) {
+                length = 8 * w + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
             }
         }
-        length = std::min<std::size_t>(length, kMaxPasswordLength);
         if (high == 0) {
             std::memcpy(out, slot.data(), slot.size()); // ASCII is itself in UTF-8
             out += length;

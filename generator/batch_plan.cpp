@@ -68,7 +68,7 @@ void makePlan(BatchPlan& plan) {
         const ClassPlan& c = plan.classes[classOf[static_cast<std::size_t>(j)]];
         const bool unique = std::any_of(c.underUniqueness.begin(), c.underUniqueness.end(),
                                         [](uint8_t under) { return under != 0; });
-        plan.positions[static_cast<std::size_t>(j)] = {&c.draw,
+        plan.positions[static_cast<std::size_t>(j)] = {DrawHandle(c.draw),
                                                        unique ? &c.underUniqueness : nullptr};
     }
 }

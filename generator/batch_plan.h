@@ -19,9 +19,8 @@ struct ClassPlan {
 };
 
 struct PositionPlan {
-    const PreparedDraw* draw = nullptr;
+    DrawHandle draw;
     const ByteTable* underUniqueness = nullptr; // none when no rule covers the class
-    bool wholePoolUnder = false;                // every character of the pool falls under the rule
 };
 
 struct BatchPlan {

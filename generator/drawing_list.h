@@ -62,6 +62,16 @@ void preparePoolDraw(PreparedDraw& draw, std::string_view pool);
 // The length draw of randomIndex("X") for a passwordLength of n, cut to at most limit.
 void prepareLengthDraw(PreparedDraw& draw, int32_t n, uint8_t limit);
 
+// A prepared draw with what the classic draw reads held at hand, for draws made often.
+struct DrawHandle {
+    DrawHandle() = default;
+    explicit DrawHandle(const PreparedDraw& d)
+        : picks(d.picks.data()), multiplier(d.multiplier), draw(&d) {}
+    const uint8_t* picks = nullptr;
+    uint64_t multiplier = 0;
+    const PreparedDraw* draw = nullptr;
+};
+
 // A run of draws from prepared draws, such as one password: it holds the drawing list's state
 // while it lasts and gives it back when it ends, so nothing else may draw meanwhile. Each draw
 // takes one generator value, or one uniform draw of the system's generator.
@@ -72,13 +82,14 @@ class DrawRun {
     DrawRun(const DrawRun&) = delete;
     DrawRun& operator=(const DrawRun&) = delete;
 
-    uint8_t draw(const PreparedDraw& d) {
+    uint8_t draw(const PreparedDraw& d) { return draw(DrawHandle(d)); }
+    uint8_t draw(const DrawHandle& d) {
         if (source_ == RandomSource::classic) {
             state_ = state_ * 214013u + 2531011u; // the step of nextValue
             const uint64_t r = (state_ >> 16) & 0x7FFFu;
-            return d.picks.data()[(r * d.multiplier) >> 32];
+            return d.picks[(r * d.multiplier) >> 32];
         }
-        return d.outcomes.data()[systemIndex(static_cast<uint32_t>(d.outcomes.size()))];
+        return d.draw->outcomes.data()[systemIndex(static_cast<uint32_t>(d.draw->outcomes.size()))];
     }
 
   private:

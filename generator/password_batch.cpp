@@ -52,7 +52,7 @@ bool breaksRule(const PositionPlan& at, const UsedTable& used, uint8_t ch) {
 // Whether some character of the pool could still be appended; a validated profile always
 // leaves one.
 bool someCharacterAcceptable(const PositionPlan& at, const UsedTable& used) {
-    const std::vector<uint8_t>& pool = at.draw->outcomes;
+    const std::vector<uint8_t>& pool = at.draw.draw->outcomes;
     return std::any_of(pool.begin(), pool.end(),
                        [&](uint8_t ch) { return !breaksRule(at, used, ch); });
 }
@@ -68,7 +68,7 @@ uint8_t redrawUntilAccepted(DrawRun& run, const PositionPlan& at, const UsedTabl
         if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(at, used)) {
             break;
         }
-        ch = run.draw(*at.draw);
+        ch = run.draw(at.draw);
     }
     return ch;
 }
@@ -80,7 +80,7 @@ void fillSlot(DrawRun& run, const BatchPlan& plan, int16_t slot, int16_t length)
     const UsedTable used = nextPassword();
     for (int16_t j = 0; j < length; ++j) {
         const PositionPlan& at = plan.positions[static_cast<std::size_t>(j)];
-        uint8_t ch = run.draw(*at.draw);
+        uint8_t ch = run.draw(at.draw);
         if (at.underUniqueness != nullptr && breaksRule(at, used, ch)) [[unlikely]] {
             ch = redrawUntilAccepted(run, at, used, ch);
         }

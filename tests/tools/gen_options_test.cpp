@@ -1,5 +1,7 @@
 // tarvelin-gen's options for people: --strength, --random, -n/--count and --name, each with its
 // refusals, run as a terminal user runs the tool.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,8 +99,9 @@ TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     const ToolRun b = runTool({"--random=system", "--batches", "4"});
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(a.lines.size(), 32u);
-    for (const std::string& pw : a.lines) {
-        ASSERT_EQ(pw.size(), 7u) << pw;
+    for (const std::string& line : a.lines) {
+        const std::string pw = platform::utf8ToCp1252(line).value_or("");
+        ASSERT_EQ(pw.size(), 7u) << line;
         EXPECT_NE(std::string("BCDFGHJKLMNPQRSTVWXZ").find(pw[0]), std::string::npos) << pw;
         EXPECT_NE(std::string("AEIOUY").find(pw[1]), std::string::npos) << pw;
     }

@@ -34,8 +34,6 @@ void prepareClass(ClassPlan& plan, char letter) {
 
 void makePlan(BatchPlan& plan) {
     const PasswordProfile& p = passwordProfile;
-    plan.unique = p.uniqueAll == 1 || p.uniqueConsonants == 1 || p.uniqueVowels == 1 ||
-                  p.uniqueDigits == 1 || p.uniqueOther == 1;
     plan.drawsLength = p.createMethod == 1;
     int32_t length = 0;
     if (plan.drawsLength) {
@@ -63,7 +61,8 @@ void makePlan(BatchPlan& plan) {
         }
         classOf[static_cast<std::size_t>(j)] = static_cast<uint8_t>(known - letters.begin());
     }
-    // Pointers only once the classes have stopped moving.
+    // Pointers only once the classes have stopped moving. Only a class with some character
+    // under a rule has its draws checked; with no flag set no class has one.
     for (int32_t j = 0; j < length; ++j) {
         const ClassPlan& c = plan.classes[classOf[static_cast<std::size_t>(j)]];
         const bool unique = std::any_of(c.underUniqueness.begin(), c.underUniqueness.end(),

@@ -27,7 +27,6 @@ struct BatchPlan {
     bool drawsLength = false; // createMethod 1: each password draws its length
     PreparedDraw length;      // the length draw, cut to a slot's 25 characters
     int16_t fixedLength = 0;  // the other methods: every password's length
-    bool unique = false;      // some uniqueness flag is set
     std::vector<ClassPlan> classes;
     std::array<PositionPlan, kMaxPasswordLength> positions{};
 };

@@ -57,10 +57,9 @@ bool someCharacterAcceptable(const PositionPlan& at, const UsedTable& used) {
                        [&](uint8_t ch) { return !breaksRule(at, used, ch); });
 }
 
-// Draws again while the character breaks a uniqueness rule; the rare case, kept out of the
-// loop that draws each position. After many refusals in a row it makes sure that the pool
-// still holds an acceptable character at all: a profile taken unvalidated from a file may
-// not, and the password then keeps the repeat instead of hanging.
+// Draws again while the character breaks a uniqueness rule. After many refusals in a row it makes
+// sure that the pool still holds an acceptable character at all: a profile taken unvalidated from a
+// file may not, and the password then keeps the repeat instead of hanging.
 uint8_t redrawUntilAccepted(DrawRun& run, const PositionPlan& at, const UsedTable& used,
                             uint8_t ch) {
     constexpr int kAttemptsBeforeCheck = 64;

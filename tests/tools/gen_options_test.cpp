@@ -124,6 +124,18 @@ TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
     EXPECT_EQ(runTool({"-n", "5", "--random", "system"}).lines.size(), 5u);
 }
 
+TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
+    const char* bin = std::getenv("QUORREL_BIN_DIR");
+    const fs::path err = fs::path(::testing::TempDir()) / ("gen_full_" + std::to_string(getpid()));
+    const std::string command = quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") +
+                                " --batches 10000 >/dev/full 2>" + quoted(err.string());
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+    EXPECT_EQ(readFile(err),
+              "tarvelin-gen: the passwords could not be written whole to standard output\n");
+    fs::remove(err);
+}
+
 struct Refusal {
     std::vector<std::string> args;
     std::string err;

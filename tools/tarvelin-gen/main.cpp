@@ -64,7 +64,12 @@ int writePasswords(const GenArguments& arguments) {
             output.add(passwordBatch);
         }
     }
-    return output.flush() ? 0 : 1;
+    if (!output.flush()) {
+        std::fputs("tarvelin-gen: the passwords could not be written whole to standard output\n",
+                   stderr);
+        return 1;
+    }
+    return 0;
 }
 } // namespace
 

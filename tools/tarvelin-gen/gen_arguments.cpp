@@ -69,7 +69,8 @@ const char* genUsage() {
            "Texts are UTF-8 and must be characters of code page 1252; an empty value empties\n"
            "the field. The result must pass the options dialog's rules.\n"
            "\n"
-           "Exit status: 0 on success, 2 for a refused command line or profile.\n";
+           "Exit status: 0 on success, 1 when the output cannot be written, 2 for a refused\n"
+           "command line or profile.\n";
 }
 
 ParsedArguments parseGenArguments(const std::vector<std::string>& args) {

@@ -136,6 +136,13 @@ TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
     fs::remove(err);
 }
 
+TEST(GenOptional, EachPushComesAtOnceAndSilently) {
+    const ToolRun optional = runTool({"--clock", "40", "--batches", "3", "reseedPolicy=3"});
+    EXPECT_EQ(optional.status, 0);
+    EXPECT_EQ(optional.err, ""); // no dialog to show, and nothing said about it
+    EXPECT_EQ(optional.out, runTool({"--clock", "40", "--batches", "3", "reseedPolicy=2"}).out);
+}
+
 struct Refusal {
     std::vector<std::string> args;
     std::string err;

@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
         std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // Without a display nobody pushes the optional-reset dialog's button: each push comes at
+    // once, which is a reset before each password, as reseed policy 2 makes it.
+    if (passwordProfile.reseedPolicy == 3) {
+        passwordProfile.reseedPolicy = 2;
+    }
     selectRandomSource(source);
     if (arguments.clockStart) {
         platform::setTickSource(platform::steppingClock(*arguments.clockStart));

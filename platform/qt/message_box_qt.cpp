@@ -5,8 +5,10 @@
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "platform/text.h"
+#include "platform/ui/copy_request.h"
 #include "platform/ui/opened_hook.h"
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -74,6 +76,21 @@ QMessageBox::Icon iconOf(UINT flags) {
     }
 }
 
+// The box's own modal loop. Like the dialog loop it is a loop of the layer: besides the
+// toolkit's events it carries out the requests of a later copy of the program, so that a second
+// start while the box is open brings the box to the front. Other messages wait for the loop
+// that runs when the box has gone.
+void runModally(QMessageBox& box) {
+    bool finished = false;
+    QObject::connect(&box, &QDialog::finished, &box, [&finished] { finished = true; });
+    box.setAttribute(Qt::WA_ShowModal, true);
+    box.show();
+    while (!finished && box.isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ui::answerWaitingCopyRequests();
+    }
+}
+
 int16_t showBox(const MessageBoxRequest& request) {
     QWidget* parent = widgetOf(ui::topLevelOf(request.owner));
     QMessageBox box(iconOf(request.flags), fromCp1252(request.caption), fromCp1252(request.text),
@@ -102,7 +119,7 @@ int16_t showBox(const MessageBoxRequest& request) {
         box.setEscapeButton(escape);
     openBoxes().push_back(OpenBox{&box, request.text, request.caption, request.flags});
     QTimer::singleShot(0, &box, [] { ui::notifyOpened(OpenedWindow{0, nullptr}); });
-    box.exec();
+    runModally(box);
     openBoxes().pop_back();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)
@@ -111,6 +128,15 @@ int16_t showBox(const MessageBoxRequest& request) {
     return idOf(box.standardButton(clicked));
 }
 } // namespace
+
+bool raiseOpenMessageBox() {
+    if (openBoxes().empty() || !openBoxes().back().box)
+        return false;
+    QMessageBox* box = openBoxes().back().box;
+    box->raise();
+    box->activateWindow();
+    return true;
+}
 
 void installMessageBoxBackend() {
     platform::setMessageBoxBackend(showBox);

@@ -1,15 +1,23 @@
-// The one-copy rule over a local socket in the user's private runtime directory.
+// The one-copy rule over a lock file and a Unix socket in the user's private runtime directory.
 #include "platform/qt/one_copy.h"
 #include "platform/instance.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/ui/copy_request.h"
 #include "platform/ui/window_table.h"
-#include "platform/window.h"
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -38,15 +46,78 @@ std::string privateRuntimeDirectory() {
 
 namespace platform::qt {
 
+struct OneCopy::Peer {
+    int fd = -1;
+    QSocketNotifier* readable = nullptr;
+    QByteArray buffer;
+    bool waiting = false; // a request of this peer waits in the loop: read no more meanwhile
+    ~Peer() {
+        delete readable; // still set only when the server itself ends, outside its slots
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
 namespace {
 constexpr int answerWaitMs = 3000;
+// How long a later copy waits for the lock's holder to serve its socket before it gives up
+// and runs by itself (the holder takes the lock just before it binds).
+constexpr auto serveWait = std::chrono::seconds(5);
 
-bool sameUser(QLocalSocket* peer) {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void say(const std::string& programName, const char* what) {
+    std::fprintf(stderr, "%s: %s; this copy runs as the only one\n", lower(programName).c_str(),
+                 what);
+    std::fflush(stderr);
+}
+
+bool socketAddress(const std::string& path, sockaddr_un* address) {
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof address->sun_path)
+        return false;
+    path.copy(address->sun_path, path.size());
+    return true;
+}
+
+// A connection to the copy that serves the socket, or -1.
+int connectTo(const std::string& path) {
+    sockaddr_un address{};
+    if (!socketAddress(path, &address))
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The lock file, opened without following a link and only when it is a plain file of the
+// user's own.
+int openLock(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sameUser(int fd) {
     struct ucred cred {};
     socklen_t size = sizeof cred;
-    const int fd = static_cast<int>(peer->socketDescriptor());
-    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 &&
-           cred.uid == getuid();
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == getuid();
 }
 
 HWND handleOf(const QByteArray& text) {
@@ -54,81 +125,226 @@ HWND handleOf(const QByteArray& text) {
     const uint value = text.trimmed().toUInt(&ok);
     return ok && value <= 0xFFFF ? static_cast<HWND>(value) : 0;
 }
-} // namespace
 
-QByteArray answerRequest(const QByteArray& request) {
-    if (request.startsWith("CLASS ")) {
-        const ui::WindowClass* c = ui::findClass(request.mid(6).toStdString());
-        return c ? "WORD " + QByteArray::number(c->classWord) : QByteArray("NONE");
-    }
-    if (request.startsWith("OPENICON ")) {
-        const HWND w = handleOf(request.mid(9));
-        return ui::findWindow(w) && OpenIcon(w) ? "OK" : "NO";
-    }
-    if (request.startsWith("RAISE ")) {
-        const HWND w = handleOf(request.mid(6));
-        return ui::findWindow(w) && BringWindowToTop(w) ? "OK" : "NO";
-    }
-    return "NO";
+// Writes a whole answer line; false when the peer does not take it (gone, or not reading).
+bool sendLine(int fd, const QByteArray& line) {
+    const QByteArray data = line + '\n';
+    return send(fd, data.constData(), static_cast<std::size_t>(data.size()),
+                MSG_NOSIGNAL | MSG_DONTWAIT) == data.size();
 }
+} // namespace
 
 OneCopy::OneCopy(const std::string& programName) {
     const std::string dir = privateRuntimeDirectory();
-    if (dir.empty())
-        return; // nowhere safe to meet: this copy runs alone
-    const QString path = QString::fromStdString(dir + "/" + programName + ".copy");
-
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (socket->waitForConnected(answerWaitMs)) {
-        client_ = std::move(socket);
-        setPreviousCopyLink([this](const QByteArray& request) { return ask(request); });
+    if (dir.empty()) {
+        say(programName, "no private runtime directory for the one-copy check");
         return;
     }
-    // No copy answers: a socket file left by a copy that ended is in the way.
-    QLocalServer::removeServer(path);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        server_.reset();
+    socketPath_ = dir + "/" + programName + ".copy";
+    sockaddr_un unused{};
+    lock_ = socketAddress(socketPath_, &unused) ? openLock(dir + "/" + programName + ".lock") : -1;
+    if (lock_ < 0) {
+        say(programName, "the one-copy lock in the private runtime directory cannot be had");
         return;
     }
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection())
-            serve(peer);
-    });
+    // The decision is the lock's: of copies started together exactly one gets it. The others
+    // meet it through the socket it serves once it holds the lock.
+    const auto deadline = std::chrono::steady_clock::now() + serveWait;
+    for (;;) {
+        if (flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+            if (!serve()) {
+                close(lock_); // nobody is served: let the others decide for themselves
+                lock_ = -1;
+                say(programName, "the one-copy socket cannot be served");
+            }
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            say(programName, "the one-copy lock cannot be taken");
+            break;
+        }
+        client_ = connectTo(socketPath_);
+        if (client_ >= 0) {
+            setPreviousCopyLink([this](const QByteArray& request) { return ask(request); });
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            say(programName, "the copy that runs first does not answer");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(lock_);
+    lock_ = -1;
 }
 
 OneCopy::~OneCopy() {
     setPreviousCopyLink({});
-    if (server_)
-        server_->close();
+    peers_.clear();
+    if (listening_) {
+        listening_->setEnabled(false);
+        delete listening_;
+    }
+    if (listener_ >= 0) {
+        close(listener_);
+        unlink(socketPath_.c_str()); // still this copy's: the lock is held until below
+    }
+    if (client_ >= 0)
+        close(client_);
+    if (lock_ >= 0)
+        close(lock_);
 }
 
-void OneCopy::serve(QLocalSocket* peer) {
-    QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    if (!sameUser(peer)) {
-        peer->abort();
+bool OneCopy::serve() {
+    sockaddr_un address{};
+    if (!socketAddress(socketPath_, &address))
+        return false;
+    // A socket file left by a copy that ended is in the way; with the lock held nobody else
+    // serves it.
+    unlink(socketPath_.c_str());
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0)
+        return false;
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(socketPath_.c_str(), 0600) != 0 || listen(listener_, 16) != 0) {
+        close(listener_);
+        listener_ = -1;
+        unlink(socketPath_.c_str());
+        return false;
+    }
+    listening_ = new QSocketNotifier(listener_, QSocketNotifier::Read);
+    QObject::connect(listening_, &QSocketNotifier::activated, listening_,
+                     [this] { acceptPeers(); });
+    return true;
+}
+
+void OneCopy::acceptPeers() {
+    for (;;) {
+        const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        if (!sameUser(fd)) {
+            close(fd);
+            continue;
+        }
+        auto peer = std::make_shared<Peer>();
+        peer->fd = fd;
+        peer->readable = new QSocketNotifier(fd, QSocketNotifier::Read);
+        std::weak_ptr<Peer> weak = peer;
+        QObject::connect(peer->readable, &QSocketNotifier::activated, peer->readable, [this, weak] {
+            if (auto p = weak.lock())
+                readPeer(p);
+        });
+        peers_.push_back(std::move(peer));
+    }
+}
+
+void OneCopy::readPeer(const std::shared_ptr<Peer>& peer) {
+    char chunk[512];
+    const ssize_t n = read(peer->fd, chunk, sizeof chunk);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        drop(peer);
         return;
     }
-    QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
-        while (peer->canReadLine()) {
-            const QByteArray line = peer->readLine().trimmed();
-            peer->write(answerRequest(line) + '\n');
+    if (n > 0)
+        peer->buffer.append(chunk, static_cast<qsizetype>(n));
+    handleLines(peer);
+}
+
+void OneCopy::handleLines(const std::shared_ptr<Peer>& peer) {
+    while (!peer->waiting) {
+        const qsizetype end = peer->buffer.indexOf('\n');
+        if (end > maxRequestLine || (end < 0 && peer->buffer.size() > maxRequestLine)) {
+            drop(peer); // a line longer than any request: not a copy of the program
+            return;
         }
-        peer->flush();
-    });
+        if (end < 0)
+            break;
+        const QByteArray line = peer->buffer.left(end).trimmed();
+        peer->buffer.remove(0, end + 1);
+        answerLine(peer, line);
+        if (peer->fd < 0)
+            return;
+    }
+    if (peer->readable)
+        peer->readable->setEnabled(!peer->waiting);
+}
+
+void OneCopy::answerLine(const std::shared_ptr<Peer>& peer, const QByteArray& line) {
+    auto reply = [this, &peer](const QByteArray& answer) {
+        if (!sendLine(peer->fd, answer))
+            drop(peer);
+    };
+    if (line.startsWith("CLASS ")) {
+        const ui::WindowClass* c = ui::findClass(line.mid(6).toStdString());
+        reply(c ? "WORD " + QByteArray::number(c->classWord) : QByteArray("NONE"));
+        return;
+    }
+    const bool open = line.startsWith("OPENICON ");
+    if (!open && !line.startsWith("RAISE ")) {
+        reply("NO");
+        return;
+    }
+    const HWND window = handleOf(line.mid(open ? 9 : 6));
+    // The window is restored or raised by the loop, which answers the peer when it has done so.
+    peer->waiting = true;
+    std::weak_ptr<Peer> weak = peer;
+    ui::postCopyRequest(window, open ? ui::CopyRequest::openIcon : ui::CopyRequest::bringToTop,
+                        [this, weak](bool done) {
+                            auto p = weak.lock();
+                            if (!p || p->fd < 0)
+                                return;
+                            p->waiting = false;
+                            if (!sendLine(p->fd, done ? "OK" : "NO")) {
+                                drop(p);
+                                return;
+                            }
+                            handleLines(p);
+                        });
+}
+
+void OneCopy::drop(const std::shared_ptr<Peer>& peer) {
+    const std::shared_ptr<Peer> keep = peer; // the caller's reference may be the vector's own
+    std::erase(peers_, keep);
+    if (keep->readable) {
+        keep->readable->setEnabled(false);
+        keep->readable->deleteLater();
+        keep->readable = nullptr;
+    }
+    if (keep->fd >= 0) {
+        close(keep->fd);
+        keep->fd = -1;
+    }
 }
 
 QByteArray OneCopy::ask(const QByteArray& request) {
-    if (!client_ || client_->state() != QLocalSocket::ConnectedState)
+    if (client_ < 0 || request.size() > maxRequestLine)
         return {};
-    client_->write(request + '\n');
-    client_->flush();
-    while (!client_->canReadLine())
-        if (!client_->waitForReadyRead(answerWaitMs))
+    const QByteArray data = request + '\n';
+    if (send(client_, data.constData(), static_cast<std::size_t>(data.size()), MSG_NOSIGNAL) !=
+        data.size())
+        return {};
+    QByteArray answer;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(answerWaitMs);
+    while (!answer.contains('\n') && answer.size() <= maxRequestLine) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
             return {};
-    return client_->readLine().trimmed();
+        pollfd p{client_, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return {};
+        char chunk[256];
+        const ssize_t n = read(client_, chunk, sizeof chunk);
+        if (n <= 0)
+            return {};
+        answer.append(chunk, static_cast<qsizetype>(n));
+    }
+    return answer.left(answer.indexOf('\n')).trimmed();
 }
 
 } // namespace platform::qt

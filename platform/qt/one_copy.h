@@ -1,13 +1,15 @@
 #pragma once
-// The one-copy rule: the first copy of a program listens on a local socket in the user's
-// private runtime directory; a later copy connects and reaches the first copy's class record
-// and main window through it. The server answers only peers of the same user.
+// The one-copy rule. The copies of a program meet in the user's private runtime directory: the
+// copy that holds an exclusive lock on "<program>.lock" there is the one copy; it holds the lock
+// for its whole life and serves a Unix socket "<program>.copy" beside it. A later copy finds the
+// lock taken, connects, and reaches the first copy's class record and main window through the
+// socket. The server answers only peers of the same user.
 #include <QByteArray>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform::qt {
 
@@ -18,18 +20,29 @@ class OneCopy {
     OneCopy(const OneCopy&) = delete;
     OneCopy& operator=(const OneCopy&) = delete;
     // Whether another copy of the program ran first (this copy is then its client).
-    bool previousRuns() const { return client_ != nullptr; }
+    bool previousRuns() const { return client_ >= 0; }
+
+    struct Peer;
 
   private:
+    bool serve();
+    void acceptPeers();
+    void readPeer(const std::shared_ptr<Peer>& peer);
+    void handleLines(const std::shared_ptr<Peer>& peer);
+    void answerLine(const std::shared_ptr<Peer>& peer, const QByteArray& line);
+    void drop(const std::shared_ptr<Peer>& peer);
     QByteArray ask(const QByteArray& request);
-    void serve(QLocalSocket* peer);
 
-    std::unique_ptr<QLocalServer> server_;
-    std::unique_ptr<QLocalSocket> client_;
+    std::string socketPath_;
+    int lock_ = -1;
+    int listener_ = -1;
+    int client_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    std::vector<std::shared_ptr<Peer>> peers_;
 };
 
-// One request of a later copy, answered by this copy: "CLASS name" gives "WORD n",
-// "OPENICON n" and "RAISE n" give "OK" or "NO".
-QByteArray answerRequest(const QByteArray& request);
+// The longest request line a peer may send, without its line end; a peer that sends a longer
+// one is cut off.
+constexpr int maxRequestLine = 300;
 
 } // namespace platform::qt

@@ -150,6 +150,7 @@ class QtBackend : public ui::Backend {
     }
     bool previousOpenIcon(HWND window) override { return previousAnswersOk("OPENICON", window); }
     bool previousBringToTop(HWND window) override { return previousAnswersOk("RAISE", window); }
+    bool raiseMessageBox() override { return raiseOpenMessageBox(); }
 
   private:
     template <typename F> void with(ui::Window& w, F f) {

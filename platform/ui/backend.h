@@ -67,6 +67,8 @@ class Backend {
     }
     virtual bool previousOpenIcon(HWND) { return false; }
     virtual bool previousBringToTop(HWND) { return false; }
+    // Brings the open message box (the innermost) to the front; false when none is open.
+    virtual bool raiseMessageBox() { return false; }
 };
 
 // The backend in use (the headless one until another is installed).

@@ -3,6 +3,7 @@
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/copy_request.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/text_tokens.h"
@@ -134,6 +135,8 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg)
+        return 0;
+    if (dispatchCopyRequest(*msg))
         return 0;
     Window* w = findWindow(msg->hwnd);
     if (!w)

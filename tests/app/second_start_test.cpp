@@ -120,6 +120,90 @@ TEST(ProgramProcess, ASecondStartHandsOverToTheFirstAndEndsWithZero) {
     EXPECT_TRUE(home.exists("PWINDEX.INS"));
 }
 
+// Starts copies that wait at a barrier and are let go together, so that they decide in the
+// same instant.
+std::vector<Child> startTogether(int count, const std::string& directory,
+                                 const std::vector<std::string>& env) {
+    int gate[2];
+    EXPECT_EQ(pipe(gate), 0);
+    std::vector<Child> children;
+    for (int i = 0; i < count; ++i) {
+        int pipeFds[2];
+        EXPECT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            dup2(pipeFds[1], STDERR_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            close(gate[1]);
+            char go = 0;
+            if (read(gate[0], &go, 1) != 0 || chdir(directory.c_str()) != 0) {
+                _exit(126);
+            }
+            for (const std::string& e : env) {
+                const auto eq = e.find('=');
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
+            const std::string p = program();
+            execl(p.c_str(), p.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        children.push_back(Child{pid, pipeFds[0]});
+    }
+    close(gate[0]);
+    close(gate[1]); // every copy reads the end of the gate at once
+    return children;
+}
+
+TEST(ProgramProcess, OfThreeCopiesStartedTogetherExactlyOneStays) {
+    testing_support::TempDirectory home;
+    testing_support::TempDirectory runtime;
+    chmod(runtime.path().c_str(), 0700);
+    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime.path(),
+                                          "QUORREL_REPORT_FIRST_PAINT=1"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Child> copies = startTogether(3, home.path(), env);
+        // Two hand over and end with 0; the one that stays shows its window.
+        std::vector<int> codes(copies.size(), -1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int left = static_cast<int>(copies.size());
+        while (left > 1 && std::chrono::steady_clock::now() < deadline) {
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                int status = 0;
+                if (codes[i] == -1 && waitpid(copies[i].pid, &status, WNOHANG) == copies[i].pid) {
+                    codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    --left;
+                }
+            }
+            usleep(10000);
+        }
+        int ended = 0;
+        int staying = -1;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (codes[i] == -1) {
+                staying = static_cast<int>(i);
+            } else {
+                EXPECT_EQ(codes[i], 0) << "round " << round;
+                ++ended;
+            }
+        }
+        EXPECT_EQ(ended, 2) << "round " << round;
+        ASSERT_NE(staying, -1) << "round " << round;
+        const Child& one = copies[static_cast<std::size_t>(staying)];
+        EXPECT_NE(readUntil(one, "first-paint").find("first-paint"), std::string::npos);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (static_cast<int>(i) != staying) {
+                EXPECT_EQ(readUntil(copies[i], "first-paint").find("first-paint"),
+                          std::string::npos);
+                close(copies[i].out);
+            }
+        }
+        stop(one);
+    }
+}
+
 TEST(ProgramProcess, WithoutADisplayItSaysSoInOneLineAndFails) {
     testing_support::TempDirectory home;
     const Child c = start(home.path(), {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});

@@ -2,6 +2,7 @@
 // private runtime directory, and a start without a display. The child processes are this test
 // program itself, run with a filter for one of the *Child tests below.
 #include "platform/instance.h"
+#include "platform/message.h"
 #include "platform/window.h"
 #include "tests/platform/ui_test_support.h"
 #include <QCoreApplication>
@@ -75,9 +76,12 @@ int16_t firstEntry(HINSTANCE instance, HINSTANCE previous, const char*, int16_t)
     firstResult.iconicBefore = IsIconic(w);
     std::unique_ptr<QProcess> child(
         startChild("InstanceChild.DISABLED_SecondCopy", QProcessEnvironment::systemEnvironment()));
-    // The first copy keeps serving its events while the second one asks.
+    // The first copy keeps running its loop while the second one asks: the requests are
+    // carried out there.
     for (int i = 0; i < 400 && child->state() != QProcess::NotRunning; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        MSG msg{};
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
         child->waitForFinished(25);
     }
     firstResult.childExit = child->exitCode();

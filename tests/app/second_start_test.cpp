@@ -1,5 +1,6 @@
 // The program as a process: one copy per user (a second start hands over to the first and
-// ends with 0), and one clear line when there is no display.
+// ends with 0; that the first copy is really restored and raised is seen from inside it, in
+// second_start_raise_test), and one clear line when there is no display.
 #include "tests/support/temp_directory.h"
 
 #include <chrono>

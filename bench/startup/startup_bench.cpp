@@ -1,5 +1,8 @@
 // Times a program from its start to its first painted window (it prints "first-paint" on
-// standard output then) and reads its peak memory; tarvelin beside the toolkit's floor.
+// standard output then) and reads its peak memory and the processor time it used (it ends right
+// after that paint); tarvelin beside the toolkit's floor: a plain window with a two-item menu
+// bar, one 458 x 250 picture and eight lines of the password font.
+// `bench_startup [runs]` (10 by default); `--short` runs each once.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,12 +14,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct Run {
     double milliseconds = 0;
+    double cpuMilliseconds = 0;
     long maxRssKb = 0;
     bool ok = false;
 };
@@ -61,18 +66,29 @@ Run runOnce(const std::string& program, const std::string& directory) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     run.maxRssKb = usage.ru_maxrss;
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    run.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 
 struct Summary {
     double medianMs;
+    double medianCpuMs;
     long medianRssKb;
     int failures;
 };
 
+template <typename T> T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 Summary measure(const std::string& program, const std::string& directory, int runs) {
     std::vector<double> times;
+    std::vector<double> cpu;
     std::vector<long> rss;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
@@ -82,20 +98,22 @@ Summary measure(const std::string& program, const std::string& directory, int ru
             continue;
         }
         times.push_back(r.milliseconds);
+        cpu.push_back(r.cpuMilliseconds);
         rss.push_back(r.maxRssKb);
     }
     if (times.empty()) {
-        return {0, 0, failures};
+        return {0, 0, 0, failures};
     }
-    std::sort(times.begin(), times.end());
-    std::sort(rss.begin(), rss.end());
-    return {times[times.size() / 2], rss[rss.size() / 2], failures};
+    return {median(times), median(cpu), median(rss), failures};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int runs = 10;
+    for (int i = 1; i < argc; ++i) {
+        runs = std::strcmp(argv[i], "--short") == 0 ? 1 : std::max(1, std::atoi(argv[i]));
+    }
     const auto binDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const auto home =
         std::filesystem::temp_directory_path() / ("quorrel-startup-" + std::to_string(getpid()));
@@ -114,15 +132,16 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     std::printf("platform: %s, runs: %d\n",
                 platformName ? platformName : (display ? display : "default"), runs);
-    std::printf("%-10s %10s %12s %9s\n", "", "first paint", "peak memory", "failures");
-    std::printf("%-10s %8.1f ms %9ld kB %9d\n", "tarvelin", program.medianMs, program.medianRssKb,
-                program.failures);
-    std::printf("%-10s %8.1f ms %9ld kB %9d\n", "floor", floor.medianMs, floor.medianRssKb,
-                floor.failures);
-    if (floor.medianMs > 0 && floor.medianRssKb > 0) {
-        std::printf("ratio      %8.2f x  %9.2f x\n", program.medianMs / floor.medianMs,
-                    static_cast<double>(program.medianRssKb) /
-                        static_cast<double>(floor.medianRssKb));
+    std::printf("%-10s %12s %10s %12s %9s\n", "", "first paint", "CPU", "peak memory", "failures");
+    for (const auto& [label, r] : {std::pair{"tarvelin", program}, std::pair{"floor", floor}}) {
+        std::printf("%-10s %9.1f ms %7.1f ms %9ld kB %9d\n", label, r.medianMs, r.medianCpuMs,
+                    r.medianRssKb, r.failures);
+    }
+    if (floor.medianMs > 0 && floor.medianCpuMs > 0 && floor.medianRssKb > 0) {
+        std::printf("ratio      %9.2f x  %7.2f x  %+8ld kB\n", program.medianMs / floor.medianMs,
+                    program.medianCpuMs / floor.medianCpuMs,
+                    program.medianRssKb - floor.medianRssKb);
+        std::printf("goal: peak memory <= floor + 1024 kB, CPU <= 1.10 x floor\n");
     }
     return program.failures == 0 && floor.failures == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "platform/instance.h"
 #include "platform/qt/one_copy.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/toolkit_style.h"
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
@@ -56,6 +57,7 @@ bool makeApplication(const char* programName) {
     static char* vector[] = {name.data(), nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(holdUntilStarted);
     new QApplication(count, vector);
+    qt::installToolkitStyle();
     qInstallMessageHandler(previous);
     for (const QString& message : heldMessages())
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

@@ -64,53 +64,80 @@ size_t rowBytes(int32_t width, uint32_t bits) {
     return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
 }
 
+uint32_t paletteColour(std::span<const unsigned char> dib, size_t paletteAt, size_t entries,
+                       size_t paletteStride, uint32_t index) {
+    if (index >= entries)
+        return 0xFF000000u;
+    const size_t at = paletteAt + index * paletteStride;
+    return 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
+           (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
+}
+
+// The view of the colour pixels at `pixelsAt` of `dib`; nothing when the data is short.
+std::optional<BmpView> viewPixels(std::span<const unsigned char> dib, const DibLayout& d,
+                                  size_t pixelsAt) {
+    const size_t stride = rowBytes(d.width, d.bits);
+    if (d.paletteAt + d.paletteEntries * d.paletteStride > dib.size())
+        return std::nullopt;
+    if (pixelsAt > dib.size() || stride * static_cast<size_t>(d.height) > dib.size() - pixelsAt)
+        return std::nullopt;
+    BmpView v;
+    v.dib = dib;
+    v.width = static_cast<int16_t>(d.width);
+    v.height = static_cast<int16_t>(d.height);
+    v.topDown = d.topDown;
+    v.bits = d.bits;
+    v.paletteAt = d.paletteAt;
+    v.paletteEntries = d.paletteEntries;
+    v.paletteStride = d.paletteStride;
+    v.pixelsAt = pixelsAt;
+    v.stride = stride;
+    return v;
+}
+
 // Decodes the colour pixels at `pixelsAt` of `dib`; false when the data is short.
 bool readPixels(std::span<const unsigned char> dib, const DibLayout& d, size_t pixelsAt,
                 Image& out) {
-    const size_t stride = rowBytes(d.width, d.bits);
-    if (d.paletteAt + d.paletteEntries * d.paletteStride > dib.size())
+    const auto view = viewPixels(dib, d, pixelsAt);
+    if (!view)
         return false;
-    if (pixelsAt > dib.size() || stride * static_cast<size_t>(d.height) > dib.size() - pixelsAt)
-        return false;
-    auto paletteColour = [&](uint32_t index) -> uint32_t {
-        if (index >= d.paletteEntries)
-            return 0xFF000000u;
-        const size_t at = d.paletteAt + index * d.paletteStride;
-        return 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
-               (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
-    };
-    out = Image(static_cast<int16_t>(d.width), static_cast<int16_t>(d.height));
-    for (int32_t row = 0; row < d.height; ++row) {
-        const size_t base = pixelsAt + static_cast<size_t>(row) * stride;
-        const int32_t y = d.topDown ? row : d.height - 1 - row;
-        for (int32_t x = 0; x < d.width; ++x) {
-            uint32_t p = 0;
-            const size_t ux = static_cast<size_t>(x);
-            switch (d.bits) {
-            case 1:
-                p = paletteColour((dib[base + ux / 8] >> (7 - ux % 8)) & 1u);
-                break;
-            case 4:
-                p = paletteColour(ux % 2 == 0 ? dib[base + ux / 2] >> 4
-                                              : dib[base + ux / 2] & 0xFu);
-                break;
-            case 8:
-                p = paletteColour(dib[base + ux]);
-                break;
-            default: {
-                const size_t at = base + ux * (d.bits / 8);
-                p = 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
-                    (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
-            }
-            }
-            out.at(x, y) = p;
-        }
-    }
+    out = Image(view->width, view->height);
+    for (int y = 0; y < view->height; ++y)
+        readBmpRow(*view, y, 0, view->width,
+                   out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width));
     return true;
 }
 } // namespace
 
-std::optional<Image> decodeBmp(std::span<const unsigned char> file) {
+void readBmpRow(const BmpView& v, int y, int x, int count, uint32_t* out) {
+    const int stored = v.topDown ? y : v.height - 1 - y;
+    const size_t base = v.pixelsAt + static_cast<size_t>(stored) * v.stride;
+    const auto& dib = v.dib;
+    for (int i = 0; i < count; ++i) {
+        const size_t ux = static_cast<size_t>(x + i);
+        uint32_t index = 0;
+        switch (v.bits) {
+        case 1:
+            index = (dib[base + ux / 8] >> (7 - ux % 8)) & 1u;
+            break;
+        case 4:
+            index = ux % 2 == 0 ? dib[base + ux / 2] >> 4 : dib[base + ux / 2] & 0xFu;
+            break;
+        case 8:
+            index = dib[base + ux];
+            break;
+        default: {
+            const size_t at = base + ux * (v.bits / 8);
+            out[i] = 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
+                     (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
+            continue;
+        }
+        }
+        out[i] = paletteColour(dib, v.paletteAt, v.paletteEntries, v.paletteStride, index);
+    }
+}
+
+std::optional<BmpView> viewBmp(std::span<const unsigned char> file) {
     if (file.size() < 14 + 12 || file[0] != 'B' || file[1] != 'M')
         return std::nullopt;
     const size_t pixelsAt = le32(file, 10);
@@ -118,9 +145,17 @@ std::optional<Image> decodeBmp(std::span<const unsigned char> file) {
     const auto d = readHeader(dib, 1);
     if (!d || pixelsAt < 14)
         return std::nullopt;
-    Image image;
-    if (!readPixels(dib, *d, pixelsAt - 14, image))
+    return viewPixels(dib, *d, pixelsAt - 14);
+}
+
+std::optional<Image> decodeBmp(std::span<const unsigned char> file) {
+    const auto view = viewBmp(file);
+    if (!view)
         return std::nullopt;
+    Image image(view->width, view->height);
+    for (int y = 0; y < view->height; ++y)
+        readBmpRow(*view, y, 0, view->width,
+                   image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width));
     return image;
 }
 

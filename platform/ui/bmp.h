@@ -5,6 +5,25 @@
 #include <span>
 
 namespace platform::ui {
+// A BMP file read in place: checked as decodeBmp checks it, its rows decoded when asked for, so
+// that a picture that is only copied from need not be held decoded.
+struct BmpView {
+    std::span<const unsigned char> dib; // the file from its DIB header on
+    int16_t width = 0;
+    int16_t height = 0;
+    bool topDown = false;
+    uint32_t bits = 0;
+    size_t paletteAt = 0;
+    size_t paletteEntries = 0;
+    size_t paletteStride = 4;
+    size_t pixelsAt = 0; // in `dib`
+    size_t stride = 0;   // bytes a stored row takes
+};
+std::optional<BmpView> viewBmp(std::span<const unsigned char> file);
+// Decodes `count` pixels of row `y` (counted from the top) from column `x` on into `out`; the
+// caller keeps inside the picture.
+void readBmpRow(const BmpView& view, int y, int x, int count, uint32_t* out);
+
 // A BMP file: 1, 4, 8, 24 or 32 bits per pixel, uncompressed, bottom-up or top-down.
 // Nothing when the bytes are not such a file or are cut short.
 std::optional<Image> decodeBmp(std::span<const unsigned char> file);

@@ -47,7 +47,24 @@ HBITMAP stockBitmap() {
 
 Image* bitmapImage(HBITMAP bitmap) {
     GdiEntry* e = findObject(bitmap);
-    return e ? std::get_if<Image>(&e->object) : nullptr;
+    if (!e)
+        return nullptr;
+    if (const auto* file = std::get_if<BitmapFile>(&e->object)) {
+        const BmpView view = file->view;
+        Image image(view.width, view.height);
+        for (int y = 0; y < view.height; ++y)
+            readBmpRow(view, y, 0, view.width,
+                       image.pixels.data() +
+                           static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width));
+        e->object = std::move(image);
+    }
+    return std::get_if<Image>(&e->object);
+}
+
+const BmpView* bitmapFile(HBITMAP bitmap) {
+    GdiEntry* e = findObject(bitmap);
+    const auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
+    return file ? &file->view : nullptr;
 }
 
 const FontSpec* fontSpec(HFONT font) {
@@ -93,8 +110,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 HBITMAP LoadBitmap(HINSTANCE, const char* name) {
     if (!name)
         return 0;
-    auto image = decodeBmp(platform::findBitmap(name));
-    return image ? addObject(std::move(*image)) : 0;
+    // Held as the file: the pictures are only copied from, and a picture copied from its file
+    // costs no memory of its own (a pressed button's picture may never be needed at all).
+    const auto view = viewBmp(platform::findBitmap(name));
+    return view ? addObject(BitmapFile{*view}) : 0;
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {

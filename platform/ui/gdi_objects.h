@@ -15,8 +15,13 @@ struct FontSpec {
     std::string face; // as given, 1252 bytes
 };
 
-// The bitmap image of a bitmap handle, or nullptr.
+struct BmpView;
+
+// The bitmap image of a bitmap handle, or nullptr; a bitmap still held as its file is decoded
+// for good (something is about to draw into it or read it as a whole).
 Image* bitmapImage(HBITMAP bitmap);
+// A bitmap still held as its BMP file, for copying from it; nullptr for any other handle.
+const BmpView* bitmapFile(HBITMAP bitmap);
 // The font of a font handle, or nullptr.
 const FontSpec* fontSpec(HFONT font);
 // The font a device context draws with when none was selected.

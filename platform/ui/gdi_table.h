@@ -1,5 +1,6 @@
 #pragma once
 // The object table behind GDI handles (private to GDI).
+#include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
 #include <span>
 #include <variant>
@@ -15,7 +16,12 @@ struct IconRef {
 struct CursorRef {
     uint16_t id;
 };
-using GdiObject = std::variant<Brush, FontSpec, Image, IconRef, CursorRef>;
+// A bitmap loaded from a resource and not drawn into: its pixels stay in the BMP file until
+// something draws into it (bitmapImage then decodes it into an Image for good).
+struct BitmapFile {
+    BmpView view;
+};
+using GdiObject = std::variant<Brush, FontSpec, Image, IconRef, CursorRef, BitmapFile>;
 
 struct GdiEntry {
     GdiObject object;

@@ -3,6 +3,7 @@
 #include "platform/paint.h"
 #include "platform/handle_table.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/bmp.h"
 #include "platform/ui/gdi_table.h"
 #include "platform/ui/window_table.h"
 #include <algorithm>
@@ -141,7 +142,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!d || !e)
         return 0;
     HGDIOBJ old = 0;
-    if (std::holds_alternative<Image>(e->object)) {
+    if (std::holds_alternative<Image>(e->object) || std::holds_alternative<BitmapFile>(e->object)) {
         if (d->window)
             return 0; // a window context draws into its window only
         old = d->bitmap;
@@ -162,14 +163,18 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     if (!d || !s || rop != SRCCOPY)
         return FALSE;
     Image* to = targetOf(*d);
-    const Image* from = targetOf(*s);
-    if (!to || !from)
+    // A bitmap still held as its file is copied from the file's rows.
+    const BmpView* file = s->window ? nullptr : bitmapFile(s->bitmap);
+    const Image* from = file ? nullptr : targetOf(*s);
+    if (!to || (!from && !file))
         return FALSE;
     // A blit inside one image goes through a copy, so that overlapping areas stay right.
     Image buffer;
     if (from == to)
         buffer = *from;
-    const Image& copy = from == to ? buffer : *from;
+    const Image* copy = from == to ? &buffer : from;
+    const int sourceWidth = file ? file->width : copy->width;
+    const int sourceHeight = file ? file->height : copy->height;
     // Clip the rectangle to both images, then copy row by row.
     int sx = sourceX, sy = sourceY, dx = x, dy = y, w = width, h = height;
     auto clipStart = [](int& a, int& b, int& length) {
@@ -180,13 +185,18 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     };
     clipStart(sx, dx, w);
     clipStart(sy, dy, h);
-    w = std::min({w, copy.width - sx, to->width - dx});
-    h = std::min({h, copy.height - sy, to->height - dy});
+    w = std::min({w, sourceWidth - sx, to->width - dx});
+    h = std::min({h, sourceHeight - sy, to->height - dy});
     for (int row = 0; w > 0 && row < h; ++row) {
+        const auto to_row =
+            to->pixels.begin() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx);
+        if (file) {
+            readBmpRow(*file, sy + row, sx, w, &*to_row);
+            continue;
+        }
         const auto from_row =
-            copy.pixels.begin() + (static_cast<std::ptrdiff_t>(sy + row) * copy.width + sx);
-        std::copy(from_row, from_row + w,
-                  to->pixels.begin() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx));
+            copy->pixels.begin() + (static_cast<std::ptrdiff_t>(sy + row) * copy->width + sx);
+        std::copy(from_row, from_row + w, to_row);
     }
     presentArea(*d, RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)});
     return TRUE;
@@ -227,6 +237,13 @@ BOOL TextOut(HDC dc, int16_t x, int16_t y, const char* text, int16_t count) {
 
 COLORREF GetPixel(HDC dc, int16_t x, int16_t y) {
     DeviceContext* d = findDc(dc);
+    if (const BmpView* file = d && !d->window ? bitmapFile(d->bitmap) : nullptr) {
+        if (x < 0 || y < 0 || x >= file->width || y >= file->height)
+            return 0xFFFFFFFFu;
+        uint32_t p = 0;
+        readBmpRow(*file, y, x, 1, &p);
+        return toColorRef(p);
+    }
     const Image* img = d ? targetOf(*d) : nullptr;
     if (!img || !img->contains(x, y))
         return 0xFFFFFFFFu;

@@ -86,25 +86,37 @@ template <typename T> T median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
-Summary measure(const std::string& program, const std::string& directory, int runs) {
-    std::vector<double> times;
-    std::vector<double> cpu;
+// Runs the two programs by turns, so that a change in the machine's load meets both alike.
+struct Samples {
+    std::vector<double> times, cpu;
     std::vector<long> rss;
     int failures = 0;
-    for (int i = 0; i < runs; ++i) {
-        const Run r = runOnce(program, directory);
+    void add(const Run& r) {
         if (!r.ok) {
             ++failures;
-            continue;
+            return;
         }
         times.push_back(r.milliseconds);
         cpu.push_back(r.cpuMilliseconds);
         rss.push_back(r.maxRssKb);
     }
-    if (times.empty()) {
-        return {0, 0, 0, failures};
+    Summary summary() const {
+        if (times.empty()) {
+            return {0, 0, 0, failures};
+        }
+        return {median(times), median(cpu), median(rss), failures};
     }
-    return {median(times), median(cpu), median(rss), failures};
+};
+
+std::pair<Summary, Summary> measurePaired(const std::string& program, const std::string& floor,
+                                          const std::string& directory, int runs) {
+    Samples a;
+    Samples b;
+    for (int i = 0; i < runs; ++i) {
+        a.add(runOnce(program, directory));
+        b.add(runOnce(floor, directory));
+    }
+    return {a.summary(), b.summary()};
 }
 
 } // namespace
@@ -125,8 +137,8 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }
-    const Summary program = measure((binDir / "tarvelin").string(), home.string(), runs);
-    const Summary floor = measure((binDir / "startup_floor").string(), home.string(), runs);
+    const auto [program, floor] = measurePaired(
+        (binDir / "tarvelin").string(), (binDir / "startup_floor").string(), home.string(), runs);
     std::filesystem::remove_all(home);
     const char* platformName = std::getenv("QT_QPA_PLATFORM");
     const char* display = std::getenv("DISPLAY");

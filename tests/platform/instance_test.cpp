@@ -190,7 +190,17 @@ TEST_F(Instance, AnotherUserCannotReachTheSocket) {
     EXPECT_EQ(otherUserConnected, 0);
 }
 
+// A display number that no X server on this machine serves.
+std::string unservedDisplay() {
+    for (int n = 57;; ++n) {
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(socketPath.c_str(), F_OK) != 0)
+            return ":" + std::to_string(n);
+    }
+}
+
 TEST(Start, WithoutADisplayOneLineAndExitCodeOne) {
+    const std::string nobody = unservedDisplay();
     struct Case {
         const char* name;
         const char* variable; // nullptr: no display setting at all
@@ -199,7 +209,7 @@ TEST(Start, WithoutADisplayOneLineAndExitCodeOne) {
     const Case cases[] = {
         {"no display at all", nullptr, nullptr},
         {"no such platform", "QT_QPA_PLATFORM", "nowhere"},
-        {"a display nobody answers", "DISPLAY", ":57"},
+        {"a display nobody answers", "DISPLAY", nobody.c_str()},
     };
     for (const Case& c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

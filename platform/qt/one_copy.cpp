@@ -60,6 +60,7 @@ struct OneCopy::Peer {
 
 namespace {
 constexpr int answerWaitMs = 3000;
+constexpr std::size_t maxPeers = 32;
 // How long a later copy waits for the lock's holder to serve its socket before it gives up
 // and runs by itself (the holder takes the lock just before it binds).
 constexpr auto serveWait = std::chrono::seconds(5);
@@ -85,15 +86,17 @@ bool socketAddress(const std::string& path, sockaddr_un* address) {
     return true;
 }
 
-// A connection to the copy that serves the socket, or -1.
+// A connection to the copy that serves the socket, or -1. It does not wait: a copy that takes
+// no connections now (its queue of them full) is asked again by the caller.
 int connectTo(const std::string& path) {
     sockaddr_un address{};
     if (!socketAddress(path, &address))
         return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return -1;
     }
@@ -223,7 +226,8 @@ void OneCopy::acceptPeers() {
         const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
-        if (!sameUser(fd)) {
+        // Later copies ask and go; more than a few at once are not copies of the program.
+        if (!sameUser(fd) || peers_.size() >= maxPeers) {
             close(fd);
             continue;
         }

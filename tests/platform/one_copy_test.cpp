@@ -244,4 +244,28 @@ TEST_F(OneCopyTest, ALineLongerThanAnyRequestCutsTheClientOff) {
     close(client);
 }
 
+TEST_F(OneCopyTest, ClientsBeyondAFewAtOnceAreHungUp) {
+    platform::qt::OneCopy copy(name);
+    std::vector<int> clients;
+    for (int i = 0; i < 48; ++i) {
+        clients.push_back(connectClient());
+        toolkitOnly(5); // the server takes each in turn
+    }
+    toolkitOnly(100);
+    int hungUp = 0;
+    for (int fd : clients) {
+        char c = 0;
+        hungUp += recv(fd, &c, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(hungUp, 16);
+    for (int fd : clients)
+        close(fd);
+    toolkitOnly(100);
+    const int client = connectClient(); // the ones that went make room again
+    sendLine(client, "CLASS COPYTEST");
+    toolkitOnly(100);
+    EXPECT_EQ(answerOn(client).rfind("WORD ", 0), 0u);
+    close(client);
+}
+
 } // namespace

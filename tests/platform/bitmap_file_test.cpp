@@ -228,7 +228,7 @@ TEST_F(HeldBitmaps, DrawingIntoOneDecodesItAndLeavesTheOthersAlone) {
 
 TEST_F(HeldBitmaps, AFileCutShortIsRefusedAtLoading) {
     static auto cut = bmp(8, 8, 8, [](int x, int) { return static_cast<uint32_t>(x); });
-    cut.resize(cut.size() - 3);
+    cut.erase(cut.end() - 3, cut.end());
     platform::registerBitmap("BF CUT", cut);
     EXPECT_EQ(LoadBitmap(1, "BF CUT"), 0);
 }

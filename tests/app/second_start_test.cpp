@@ -192,16 +192,18 @@ TEST(ProgramProcess, OfThreeCopiesStartedTogetherExactlyOneStays) {
         }
         EXPECT_EQ(ended, 2) << "round " << round;
         ASSERT_NE(staying, -1) << "round " << round;
-        const Child& one = copies[static_cast<std::size_t>(staying)];
-        EXPECT_NE(readUntil(one, "first-paint").find("first-paint"), std::string::npos);
+        EXPECT_NE(
+            readUntil(copies[static_cast<std::size_t>(staying)], "first-paint").find("first-paint"),
+            std::string::npos);
         for (std::size_t i = 0; i < copies.size(); ++i) {
-            if (static_cast<int>(i) != staying) {
+            if (codes[i] != -1) {
                 EXPECT_EQ(readUntil(copies[i], "first-paint").find("first-paint"),
                           std::string::npos);
                 close(copies[i].out);
+            } else {
+                stop(copies[i]); // every copy that stayed, also when more than one did
             }
         }
-        stop(one);
     }
 }
 

@@ -1,14 +1,19 @@
 #include "app/help_about.h"
 
-#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message_box.h"
+#include "shell/shell_state.h"
 
 namespace {
 constexpr UINT kExitHelp = 1;
 constexpr UINT kUserManual = 3;
 constexpr UINT kOk = 1;
+
+void tellManualFailed() {
+    MessageBox(mainWindow, "Error when running WRITE.EXE", appCaption.data(),
+               MB_OK | MB_ICONEXCLAMATION);
+}
 } // namespace
 
 std::string pathInDirectory(const char* directory, const char* fileName) {
@@ -53,9 +58,12 @@ BOOL PROCHJELP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         // message below belongs to the main window.
         EndDialog(dialog, 1);
         const std::string commandLine = manualCommandLine();
-        if (WinExec(commandLine.c_str(), SW_SHOW) < 32) {
-            MessageBox(mainWindow, "Error when running WRITE.EXE", appCaption.data(),
-                       MB_OK | MB_ICONEXCLAMATION);
+        const UINT launched = WinExec(commandLine.c_str(), SW_SHOW);
+        if (launched < 32) {
+            tellManualFailed();
+        } else {
+            // A viewer that gives up at once (no program for the file) is told as well.
+            platform::whenLaunchFails(launched, tellManualFailed);
         }
         return 1;
     }

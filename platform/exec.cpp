@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -22,12 +24,29 @@ namespace {
 std::mutex viewerMutex;
 std::string viewerSetting;
 
-constexpr UINT started = 33;
+constexpr UINT firstLaunch = 32;
 constexpr UINT notFound = 2;
 
-// A program that cannot run makes its child end at once with 126 or 127; a viewer that
-// starts is left alone after this short look.
-constexpr auto startGrace = std::chrono::milliseconds(250);
+using Clock = std::chrono::steady_clock;
+
+// What the reaping thread saw of a child: whether and how it ended, and when.
+struct ChildEnd {
+    bool ended = false;
+    int status = 0;
+    Clock::time_point at;
+};
+
+struct Launch {
+    UINT number = 0;
+    Clock::time_point started;
+    std::shared_ptr<ChildEnd> end; // written by the reaping thread under launchMutex
+    std::function<void()> told;
+};
+
+std::mutex launchMutex;
+std::vector<Launch> watched;
+std::function<void()> watchStarted;
+UINT nextLaunch = firstLaunch;
 
 bool sameIgnoringCase(const std::string& a, const char* b) {
     size_t i = 0;
@@ -46,13 +65,42 @@ std::string hostProgram(const std::string& program) {
     return program;
 }
 
-// Waits for the child in the background, so that it leaves no zombie whenever it ends.
-void reapLater(pid_t child) {
-    std::thread([child] {
+// Waits for the child in the background, so that it leaves no zombie whenever it ends, and
+// notes when and how it ended.
+void reapLater(pid_t child, std::shared_ptr<ChildEnd> end) {
+    std::thread([child, end] {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        pid_t done = 0;
+        while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        std::lock_guard lock(launchMutex);
+        end->ended = true;
+        end->status = done == child ? status : 0;
+        end->at = Clock::now();
     }).detach();
+}
+
+bool gaveUp(const ChildEnd& end, Clock::time_point started) {
+    const bool failed = !WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0;
+    return failed && end.at - started <= launchWatchTime;
+}
+
+UINT watch(pid_t child) {
+    Launch launch;
+    launch.started = Clock::now();
+    launch.end = std::make_shared<ChildEnd>();
+    std::function<void()> started;
+    {
+        std::lock_guard lock(launchMutex);
+        launch.number = nextLaunch;
+        nextLaunch = nextLaunch == 0xFFFF ? firstLaunch : nextLaunch + 1;
+        reapLater(child, launch.end);
+        watched.push_back(launch);
+        started = watchStarted;
+    }
+    if (started)
+        started();
+    return launch.number;
 }
 
 } // namespace
@@ -67,6 +115,41 @@ std::string documentViewer() {
         return env;
     std::lock_guard lock(viewerMutex);
     return viewerSetting.empty() ? std::string("xdg-open") : viewerSetting;
+}
+
+void whenLaunchFails(UINT launch, std::function<void()> told) {
+    std::lock_guard lock(launchMutex);
+    for (Launch& l : watched)
+        if (l.number == launch)
+            l.told = std::move(told);
+}
+
+bool checkLaunches() {
+    std::vector<std::function<void()>> failures;
+    bool still = false;
+    {
+        std::lock_guard lock(launchMutex);
+        const auto now = Clock::now();
+        std::erase_if(watched, [&](Launch& l) {
+            if (l.end->ended) {
+                if (gaveUp(*l.end, l.started) && l.told)
+                    failures.push_back(std::move(l.told));
+                return true;
+            }
+            // Still running after the watch: it did start.
+            return now - l.started > launchWatchTime;
+        });
+        still = !watched.empty();
+    }
+    // Outside the lock: a message box runs its own loop, which may check again.
+    for (auto& told : failures)
+        told();
+    return still;
+}
+
+void setLaunchWatchStarted(std::function<void()> started) {
+    std::lock_guard lock(launchMutex);
+    watchStarted = std::move(started);
 }
 
 } // namespace platform
@@ -90,24 +173,10 @@ UINT WinExec(const char* commandLine, UINT showCommand) {
         argument.empty() ? std::string() : platform::hostPath(argument.c_str());
     char* argv[3] = {host.data(), argument.empty() ? nullptr : hostArgument.data(), nullptr};
 
+    // A program that is missing or not executable fails here; one that starts and gives up
+    // at once is told later (whenLaunchFails).
     pid_t child = 0;
     if (posix_spawnp(&child, host.c_str(), nullptr, nullptr, argv, environ) != 0)
         return platform::notFound;
-    auto deadline = std::chrono::steady_clock::now() + platform::startGrace;
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            bool couldNotRun =
-                WIFEXITED(status) && (WEXITSTATUS(status) == 127 || WEXITSTATUS(status) == 126);
-            return couldNotRun ? platform::notFound : platform::started;
-        }
-        if (done < 0 && errno != EINTR)
-            return platform::started; // reaped elsewhere: it did start
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    platform::reapLater(child);
-    return platform::started;
+    return platform::watch(child);
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/context_menu_qt.h"
+#include "platform/qt/launch_watch.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
@@ -219,6 +220,7 @@ void installQtBackend() {
     installClipboard();
     installContextMenu();
     installAccessibility();
+    installLaunchWatch();
 }
 
 } // namespace platform::qt

@@ -62,14 +62,58 @@ TEST_F(ExecTest, WriteStartsTheViewerWithTheHostPathOfItsArgument) {
 }
 
 TEST_F(ExecTest, AProgramThatCannotRunIsReported) {
-    setenv("QUORREL_VIEWER", viewer("broken", "exit 127").c_str(), 1);
-    EXPECT_LT(WinExec("write.exe C:\\x.wri", SW_SHOW), 32);
     setenv("QUORREL_VIEWER", dos.dir().file("no-such-viewer").c_str(), 1);
     EXPECT_LT(WinExec("write.exe C:\\x.wri", SW_SHOW), 32);
     unsetenv("QUORREL_VIEWER");
     EXPECT_LT(WinExec("quorrel-no-such-program C:\\x", SW_SHOW), 32);
     EXPECT_LT(WinExec("", SW_SHOW), 32);
     EXPECT_LT(WinExec("   ", SW_SHOW), 32);
+}
+
+// Whether the launch of the viewer ending with `tail` was told as failed, after the watch.
+bool toldFailed(const std::string& viewerPath) {
+    setenv("QUORREL_VIEWER", viewerPath.c_str(), 1);
+    const UINT launched = WinExec("write.exe C:\\x.wri", SW_SHOW);
+    EXPECT_GE(launched, 32u);
+    bool told = false;
+    platform::whenLaunchFails(launched, [&] { told = true; });
+    const auto end =
+        std::chrono::steady_clock::now() + platform::launchWatchTime + std::chrono::seconds(2);
+    while (platform::checkLaunches() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return told;
+}
+
+TEST_F(ExecTest, AViewerThatGivesUpAtOnceIsToldLaterAndOneThatEndsWellIsNot) {
+    struct Case {
+        const char* name;
+        const char* tail;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"cannot-run", "exit 127", true},
+        {"no-opener", "exit 3", true}, // the desktop opener with no program for the file
+        {"killed", "kill -9 $$", true},
+        {"handed-on", "exit 0", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toldFailed(viewer(c.name, c.tail)), c.failed) << c.name;
+    EXPECT_TRUE(toldFailed("/bin/false"));
+}
+
+TEST_F(ExecTest, TheLaunchNeverWaitsForTheViewer) {
+    setenv("QUORREL_VIEWER", viewer("late", "sleep 2; exit 3").c_str(), 1);
+    const UINT launched = WinExec("write.exe C:\\x.wri", SW_SHOW);
+    EXPECT_GE(launched, 32u);
+    bool told = false;
+    platform::whenLaunchFails(launched, [&] { told = true; });
+    // WinExec came back while the viewer still runs; its failure is told once it ends.
+    EXPECT_TRUE(platform::checkLaunches());
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(eventually([&] {
+        platform::checkLaunches();
+        return told;
+    }));
 }
 
 TEST_F(ExecTest, ALongRunningViewerIsNotWaitedForAndLeavesNoZombie) {

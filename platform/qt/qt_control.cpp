@@ -2,15 +2,18 @@
 #include "platform/qt/qt_control.h"
 #include "platform/dialog.h"
 #include "platform/qt/accessibility_qt.h"
+#include "platform/qt/client_area.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
 #include "platform/text.h"
+#include "platform/ui/control_state.h"
 #include "platform/ui/dialog_state.h"
 #include "platform/ui/input.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
+#include <algorithm>
 
 namespace platform::qt {
 namespace {
@@ -38,23 +42,34 @@ bool isShape(ControlKind k) {
            k == ControlKind::TextCentre || k == ControlKind::TextLeftNoWrap;
 }
 
-// Enter and Esc go to the dialog's key handling whichever control has the focus, as keys of
-// that control, so that a push button with the focus takes Enter. Meanwhile that button shows
-// itself as the default button, and the dialog's default button gets its look back when the
-// focus moves on to a control that is not a push button.
+// The dialog manager's keys go to the layer whichever control has the focus, as keys of that
+// control: Enter and Esc (so that a push button with the focus takes Enter), Tab and Shift+Tab,
+// the caret keys of a list box, and typed letters outside an edit (mnemonics). Meanwhile a
+// push button with the focus shows itself as the default button, and the dialog's default
+// button gets its look back when the focus moves on to a control that is not a push button.
 class DialogKeys : public QObject {
   public:
-    DialogKeys(HWND control, HWND dialog, QObject* parent)
-        : QObject(parent), control_(control), dialog_(dialog) {}
+    DialogKeys(HWND control, HWND dialog, ControlKind kind, QObject* parent)
+        : QObject(parent), control_(control), dialog_(dialog), kind_(kind) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             showAsDefault(qobject_cast<QPushButton*>(watched), event->type() == QEvent::FocusIn);
+            if (event->type() == QEvent::FocusIn) {
+                ui::userFocused(control_);
+            }
             return QObject::eventFilter(watched, event);
         }
         if (event->type() != QEvent::KeyPress) {
             return QObject::eventFilter(watched, event);
         }
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        return forward(*static_cast<QKeyEvent*>(event));
+    }
+
+  private:
+    // True when the key went to the layer.
+    bool forward(const QKeyEvent& event) const {
+        const int key = event.key();
+        const BYTE modifiers = modifiersOf(event.modifiers());
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui::keyInput(control_, VK_RETURN);
             return true;
@@ -63,7 +78,32 @@ class DialogKeys : public QObject {
             ui::keyInput(control_, VK_ESCAPE);
             return true;
         }
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & (FCONTROL | FALT))) {
+            ui::keyInput(control_, ui::vk::tab,
+                         key == Qt::Key_Backtab ? static_cast<BYTE>(modifiers | FSHIFT)
+                                                : modifiers);
+            return true;
+        }
+        if (kind_ == ControlKind::ListBox && isListKey(key)) {
+            ui::keyInput(control_, virtualKeyOf(key), modifiers);
+            return true;
+        }
+        // A letter typed without Ctrl or Alt outside an edit; a button keeps its Space.
+        const QString text = event.text();
+        if (kind_ != ControlKind::Edit && !(modifiers & (FCONTROL | FALT)) && text.size() == 1 &&
+            text[0].isPrint() && !text[0].isSpace()) {
+            if (const auto byte = codePointToCp1252(text[0].unicode())) {
+                ui::charInput(control_, *byte);
+            }
+            return true;
+        }
         return false;
+    }
+
+    static bool isListKey(int key) {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
+               key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+               key == Qt::Key_Space;
     }
 
   private:
@@ -82,6 +122,7 @@ class DialogKeys : public QObject {
 
     HWND control_;
     HWND dialog_;
+    ControlKind kind_;
 };
 
 class ControlWindow : public NativeWindow {
@@ -98,7 +139,7 @@ class ControlWindow : public NativeWindow {
             widget_->setFocusPolicy(Qt::NoFocus);
             widget_->lower();
         }
-        widget_->installEventFilter(new DialogKeys(w.handle, w.parent, widget_));
+        widget_->installEventFilter(new DialogKeys(w.handle, w.parent, kind_, widget_));
         widget_->setEnabled(w.enabled);
         widget_->setVisible(w.visible);
     }
@@ -113,10 +154,13 @@ class ControlWindow : public NativeWindow {
 
     // Shows the layer's state: text, check, limit, lines and selection.
     void sync(const ui::Window& w);
+    void lineInserted(int32_t line);
+    void selectText(int32_t start, int32_t end);
 
   private:
     QWidget* makeWidget(const ui::Window& w, QWidget* parent);
     void listSelectionChanged();
+    void syncList(const ui::ControlState& s);
 
     HWND handle_;
     ControlKind kind_;
@@ -182,6 +226,8 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         l->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                              : Qt::ScrollBarAlwaysOff);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Every line has the same height, so that a long list is laid out at once.
+        l->setUniformItemSizes(true);
         QObject::connect(l, &QListWidget::itemSelectionChanged, [this] { listSelectionChanged(); });
         QObject::connect(l, &QListWidget::itemDoubleClicked,
                          [l, h](QListWidgetItem* item) { ui::userDoubleClicked(h, l->row(item)); });
@@ -216,11 +262,10 @@ void ControlWindow::listSelectionChanged() {
     }
     auto* l = static_cast<QListWidget*>(widget_);
     std::vector<int32_t> lines;
-    for (int row = 0; row < l->count(); ++row) {
-        if (l->item(row)->isSelected()) {
-            lines.push_back(row);
-        }
+    for (const QModelIndex& index : l->selectionModel()->selectedIndexes()) {
+        lines.push_back(index.row());
     }
+    std::sort(lines.begin(), lines.end());
     ui::userSelectionChanged(handle_, lines, l->currentRow());
 }
 
@@ -256,26 +301,11 @@ void ControlWindow::sync(const ui::Window& w) {
         }
         break;
     }
-    case ControlKind::ListBox: {
-        auto* l = static_cast<QListWidget*>(widget_);
-        if (!s) {
-            break;
-        }
-        if (l->count() != static_cast<int>(s->items.size())) {
-            l->clear();
-            for (const std::string& item : s->items) {
-                l->addItem(fromCp1252(item));
-            }
-        }
-        for (int row = 0; row < l->count(); ++row) {
-            l->item(row)->setText(fromCp1252(s->items[static_cast<std::size_t>(row)]));
-            l->item(row)->setSelected(s->selected[static_cast<std::size_t>(row)]);
-        }
-        if (s->current >= 0) {
-            l->setCurrentRow(s->current, QItemSelectionModel::NoUpdate);
+    case ControlKind::ListBox:
+        if (s) {
+            syncList(*s);
         }
         break;
-    }
     case ControlKind::TextLeft:
     case ControlKind::TextCentre:
     case ControlKind::TextLeftNoWrap:
@@ -283,6 +313,78 @@ void ControlWindow::sync(const ui::Window& w) {
         break;
     default:
         break;
+    }
+    syncing_ = false;
+}
+
+void ControlWindow::syncList(const ui::ControlState& s) {
+    auto* l = static_cast<QListWidget*>(widget_);
+    if (l->count() != static_cast<int>(s.items.size())) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(s.items.size()));
+        for (const std::string& item : s.items) {
+            lines.push_back(fromCp1252(item));
+        }
+        l->clear();
+        l->addItems(lines);
+    }
+    // The selection as runs of selected lines, set in one step.
+    QItemSelection selection;
+    const auto count = static_cast<int>(s.selected.size());
+    for (int row = 0; row < count;) {
+        if (!s.selected[static_cast<std::size_t>(row)]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && s.selected[static_cast<std::size_t>(row)]) {
+            ++row;
+        }
+        selection.select(l->model()->index(first, 0), l->model()->index(row - 1, 0));
+    }
+    l->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (s.current >= 0 && s.current < l->count()) {
+        l->selectionModel()->setCurrentIndex(l->model()->index(s.current, 0),
+                                             QItemSelectionModel::NoUpdate);
+        l->scrollToItem(l->item(s.current));
+    }
+    // The page keys of the layer move by the lines this view shows.
+    if (auto* state = ui::controlState(handle_); state && l->count() > 0) {
+        const int lineHeight = l->sizeHintForRow(0);
+        if (lineHeight > 0) {
+            state->pageLines = std::max(1, l->viewport()->height() / lineHeight);
+        }
+    }
+}
+
+void ControlWindow::lineInserted(int32_t line) {
+    const ui::ControlState* s = ui::controlState(handle_);
+    auto* l = static_cast<QListWidget*>(widget_);
+    if (!s || kind_ != ControlKind::ListBox) {
+        return;
+    }
+    syncing_ = true;
+    if (l->count() + 1 == static_cast<int>(s->items.size())) {
+        l->insertItem(line, fromCp1252(s->items[static_cast<std::size_t>(line)]));
+    } else {
+        syncList(*s);
+    }
+    syncing_ = false;
+}
+
+void ControlWindow::selectText(int32_t start, int32_t end) {
+    auto* e = qobject_cast<QLineEdit*>(widget_);
+    if (!e) {
+        return;
+    }
+    syncing_ = true;
+    const int length = static_cast<int>(e->text().size());
+    const int from = std::min(static_cast<int>(start), length);
+    const int to = std::min(static_cast<int>(end), length);
+    if (from == 0 && to == length) {
+        e->selectAll();
+    } else {
+        e->setSelection(from, to - from);
     }
     syncing_ = false;
 }
@@ -345,6 +447,16 @@ class ControlsView : public ui::ControlView {
     void focusControl(HWND control) override {
         if (QWidget* widget = controlWidget(control)) {
             widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    void listLineInserted(HWND control, int32_t line) override {
+        if (ControlWindow* c = controlWindowOf(control)) {
+            c->lineInserted(line);
+        }
+    }
+    void editSelectionSet(HWND control, int32_t start, int32_t end) override {
+        if (ControlWindow* c = controlWindowOf(control)) {
+            c->selectText(start, end);
         }
     }
 };

@@ -2,8 +2,10 @@
 // client area.
 #include "platform/qt/client_area.h"
 #include "platform/qt/native_window.h"
+#include "platform/qt/standard_window_menu_keys.h"
 #include "platform/text.h"
 #include "platform/ui/bmp.h"
+#include "platform/ui/dialog_state.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_table.h"
@@ -122,9 +124,17 @@ StandardWindow::StandardWindow(ui::Window& w, QWidget* parentClient) {
         menuBar_ = new QMenuBar(frame_);
         buildMenu(menuBar_, w.handle, w.menu);
         layout->setMenuBar(menuBar_);
+        keepMenuBarLook(menuBar_);
     }
     client_ = new ClientArea(w.handle, frame_);
     layout->addWidget(client_);
+    if (menuBar_) {
+        installMenuKeys(client_, menuBar_);
+    }
+    if (w.className == ui::dialogClassName) {
+        // A dialog's client area is no tab stop: the focus stays on its controls.
+        client_->setFocusPolicy(Qt::NoFocus);
+    }
     frame_->setFocusProxy(client_);
     setClassIcon(frame_, w);
     textChanged(w);

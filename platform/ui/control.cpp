@@ -3,6 +3,7 @@
 #include "platform/message.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/dialog_state.h"
+#include "platform/ui/input.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -98,8 +99,8 @@ LRESULT controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Cla
     if (commonMessage(*w, message, wParam, lParam, &r)) {
         return r;
     }
-    if (message == WM_KEYDOWN) {
-        // Enter and Esc that reach a control untranslated are its dialog's keys still.
+    if (message == WM_KEYDOWN || message == WM_CHAR) {
+        // Dialog keys that reach a control untranslated are its dialog's keys still.
         const MSG key{window, message, wParam, lParam, 0, POINT{0, 0}};
         if (translateDialogKey(topLevelOf(window), key)) {
             return 0;
@@ -137,6 +138,18 @@ LRESULT editMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
     case EM_SETMODIFY:
         s.modified = wParam != 0;
         return 0;
+    case EM_SETSEL: {
+        const auto length = static_cast<int32_t>(findWindow(window)->text.size());
+        const auto clampTo = [length](WORD v) {
+            return v == 0xFFFF ? length : std::min<int32_t>(v, length);
+        };
+        s.selectionStart = clampTo(LOWORD(lParam));
+        s.selectionEnd = clampTo(HIWORD(lParam));
+        controlView().editSelectionSet(window, s.selectionStart, s.selectionEnd);
+        return 0;
+    }
+    case EM_GETSEL:
+        return MAKELPARAM(s.selectionStart, s.selectionEnd);
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }
@@ -158,15 +171,24 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
         if (s.current >= at) {
             ++s.current;
         }
-        notifyControlChanged(window);
+        if (s.anchor >= at) {
+            ++s.anchor;
+        }
+        controlView().listLineInserted(window, at);
         return at;
     }
     case LB_RESETCONTENT:
         s.items.clear();
         s.selected.clear();
         s.current = -1;
+        s.anchor = -1;
         notifyControlChanged(window);
         return 0;
+    case WM_KEYDOWN:
+        if (listKeyDown(window, s, static_cast<WORD>(wParam), keyModifiers())) {
+            return 0;
+        }
+        return DefWindowProc(window, message, wParam, lParam);
     case LB_GETCOUNT:
         return count;
     case LB_GETCURSEL:
@@ -396,6 +418,10 @@ void userSelectionChanged(HWND control, const std::vector<int32_t>& lines, int32
     }
     s->current =
         currentLine >= 0 && currentLine < static_cast<int32_t>(s->items.size()) ? currentLine : -1;
+    // A click that selects one line starts the next Shift selection there.
+    if (s->current >= 0 && lines.size() == 1 && lines[0] == s->current) {
+        s->anchor = s->current;
+    }
     if (w->style & LBS_NOTIFY) {
         notifyParent(*w, LBN_SELCHANGE);
     }
@@ -408,6 +434,12 @@ void userDoubleClicked(HWND control, int32_t line) {
     }
     if (w->style & LBS_NOTIFY) {
         notifyParent(*w, LBN_DBLCLK);
+    }
+}
+
+void userFocused(HWND control) {
+    if (findWindow(control) && GetFocus() != control) {
+        SetFocus(control);
     }
 }
 

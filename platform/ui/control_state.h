@@ -13,6 +13,25 @@ namespace platform::ui {
 // Button check messages, used by CheckDlgButton and IsDlgButtonChecked.
 constexpr UINT BM_GETCHECK = WM_USER + 0;
 constexpr UINT BM_SETCHECK = WM_USER + 1;
+// Edit selection: wParam 0, lParam MAKELPARAM(start, end); an end of 0xFFFF means the text's
+// end. EM_GETSEL answers MAKELPARAM(start, end).
+constexpr UINT EM_GETSEL = WM_USER + 0;
+constexpr UINT EM_SETSEL = WM_USER + 1;
+
+// The virtual keys the dialog manager and the controls act on.
+namespace vk {
+constexpr WORD tab = 0x09;
+constexpr WORD space = 0x20;
+constexpr WORD pageUp = 0x21;
+constexpr WORD pageDown = 0x22;
+constexpr WORD end = 0x23;
+constexpr WORD home = 0x24;
+constexpr WORD left = 0x25;
+constexpr WORD up = 0x26;
+constexpr WORD right = 0x27;
+constexpr WORD down = 0x28;
+constexpr WORD f10 = 0x79;
+} // namespace vk
 
 enum class ControlKind : uint8_t {
     PushButton,
@@ -45,6 +64,10 @@ struct ControlState {
     std::vector<bool> selected;       // list box: one flag per line
     int32_t current = -1;             // list box: the current (caret) line, -1 none
     bool extended = false;            // list box: LBS_EXTENDEDSEL
+    int32_t anchor = -1;              // list box: where a Shift selection starts
+    int32_t pageLines = 0;            // list box: lines it shows (0: reckoned from its height)
+    int32_t selectionStart = 0;       // edit: the selection the program set last
+    int32_t selectionEnd = 0;
 };
 
 // The kind a template item makes (class name compared without regard to case).
@@ -67,6 +90,11 @@ class ControlView {
     // Text, check, limit, lines, selection or enabled state changed by the program.
     virtual void controlChanged(HWND /*control*/) {}
     virtual void focusControl(HWND /*control*/) {}
+    // One line was inserted into a list box at `line`; its other lines are as they were. The
+    // view adds just that line, so that filling a list stays linear.
+    virtual void listLineInserted(HWND /*control*/, int32_t /*line*/) {}
+    // The program selected characters start to end of an edit (end past the text: all of it).
+    virtual void editSelectionSet(HWND /*control*/, int32_t /*start*/, int32_t /*end*/) {}
 };
 ControlView& controlView();
 // Installs a view (nullptr: back to none). The caller keeps ownership.
@@ -83,6 +111,20 @@ void userEdited(HWND control, std::string_view text);
 void userSelectionChanged(HWND control, const std::vector<int32_t>& selectedLines,
                           int32_t currentLine);
 void userDoubleClicked(HWND control, int32_t line);
+// The user moved the focus to a control (a click); keys then start from it.
+void userFocused(HWND control);
+
+// A key for a list box: Up, Down, Home, End, Page Up, Page Down and Space move the caret and
+// select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when the key was a list key.
+bool listKeyDown(HWND control, ControlState& state, WORD key, BYTE modifiers);
+
+// Gives a dialog control the focus; an edit then has its whole text selected.
+void focusDialogControl(HWND control);
+// The next (or, backwards, previous) enabled and visible control with WS_TABSTOP after
+// `from` in template order, wrapping round; `from` 0 starts before the first. 0 when none.
+HWND nextTabStop(HWND dialog, HWND from, bool backwards);
+// The letter after a single "&" of a control text, in capitals; 0 when it has none.
+char mnemonicOf(std::string_view text);
 
 // Capitals of code page 1252 letters, for ES_UPPERCASE.
 char upperCp1252(char c);

@@ -105,15 +105,11 @@ bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t) {
     return true;
 }
 
-// The first enabled control with a tab stop takes the focus, as WM_INITDIALOG's TRUE asks.
+// The first enabled control with a tab stop takes the focus, as WM_INITDIALOG's TRUE asks;
+// an edit offers its whole text, so that typing replaces it.
 void focusFirstControl(HWND dialog) {
-    for (HWND child : childrenOf(dialog)) {
-        const Window* w = findWindow(child);
-        if (w && w->enabled && w->visible && (w->style & WS_TABSTOP)) {
-            SetFocus(child);
-            controlView().focusControl(child);
-            return;
-        }
+    if (const HWND first = nextTabStop(dialog, 0, false)) {
+        focusDialogControl(first);
     }
 }
 
@@ -144,18 +140,6 @@ void runLoop(HWND dialog) {
     }
 }
 
-// A push button with the focus takes Enter, as it then shows itself as the default button;
-// from any other control Enter pushes the dialog's default button.
-int16_t enterTarget(HWND focus, int16_t defaultId) {
-    const Window* w = findWindow(focus);
-    const ControlState* s = controlState(focus);
-    if (w && s && w->enabled &&
-        (s->kind == ControlKind::PushButton || s->kind == ControlKind::DefaultPushButton)) {
-        return w->id;
-    }
-    return defaultId;
-}
-
 } // namespace
 
 namespace platform::ui {
@@ -163,27 +147,6 @@ namespace platform::ui {
 DialogState* dialogState(HWND dialog) {
     Window* w = findWindow(dialog);
     return w ? std::any_cast<DialogState>(&w->dialogData) : nullptr;
-}
-
-bool translateDialogKey(HWND dialog, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || topLevelOf(msg.hwnd) != dialog) {
-        return false;
-    }
-    const DialogState* d = dialogState(dialog);
-    if (!d) {
-        return false;
-    }
-    int16_t id = 0;
-    if (msg.wParam == VK_RETURN) {
-        id = enterTarget(msg.hwnd, d->defaultId);
-    } else if (msg.wParam == VK_ESCAPE) {
-        id = IDCANCEL;
-    } else {
-        return false;
-    }
-    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
-                MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
-    return true;
 }
 
 } // namespace platform::ui

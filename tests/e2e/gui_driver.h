@@ -4,6 +4,7 @@
 // tests and the journeys.
 #include "platform/dialog.h"
 #include "platform/message.h"
+#include "platform/qt/native_window.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_control.h"
 #include "platform/text.h"
@@ -118,6 +119,27 @@ inline void doubleClickLine(HWND dialog, int16_t id, int row) {
     mouse(list->viewport(), QEvent::MouseButtonRelease, at);
     mouse(list->viewport(), QEvent::MouseButtonDblClick, at);
     mouse(list->viewport(), QEvent::MouseButtonRelease, at);
+    settle();
+}
+
+// The widget that has the keyboard focus in a dialog (or any window), nullptr when none.
+inline QWidget* focused(HWND window) {
+    QWidget* top = platform::qt::widgetOf(window);
+    return top ? top->focusWidget() : nullptr;
+}
+
+// A key pressed where the focus is, then its effects handled.
+inline void press(HWND window, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString& text = {}) {
+    key(focused(window), qtKey, text, modifiers);
+    settle();
+}
+
+// Types UTF-8 text where the focus is, one key press per character, as the user would.
+inline void typeHere(HWND window, const std::string& utf8) {
+    for (const QChar c : QString::fromStdString(utf8)) {
+        key(focused(window), Qt::Key_unknown, QString(c));
+    }
     settle();
 }
 

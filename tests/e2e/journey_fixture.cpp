@@ -1,13 +1,13 @@
 #include "tests/e2e/journey_fixture.h"
 
 #include "app/main_window.h"
-#include "shell/shell_state.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
 #include "platform/ui/dialog_state.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
+#include "shell/shell_state.h"
 #include "tests/support/program/program_session.h"
 
 #include <cstdlib>
@@ -59,8 +59,14 @@ void JourneyTest::TearDown() {
 }
 
 void JourneyTest::command(UINT id, std::deque<std::pair<std::string, Step>> steps) {
+    act([id] { SendMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0); },
+        std::move(steps));
+}
+
+void JourneyTest::act(const std::function<void()>& action,
+                      std::deque<std::pair<std::string, Step>> steps) {
     steps_ = std::move(steps);
-    SendMessage(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    action();
     gui::settle();
     EXPECT_TRUE(steps_.empty()) << steps_.size() << " dialog(s) did not open";
     steps_.clear();

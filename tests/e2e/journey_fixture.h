@@ -26,6 +26,8 @@ class JourneyTest : public ::testing::Test {
     // Carries out a main-window command; the dialogs it opens take the steps in order, and the
     // template name of each must be the one the step expects.
     void command(UINT id, std::deque<std::pair<std::string, Step>> steps = {});
+    // As command, for what the user does on the main window itself (keys, the menu bar).
+    void act(const std::function<void()>& action, std::deque<std::pair<std::string, Step>> steps);
     // The names of the dialogs opened so far, in order.
     const std::vector<std::string>& opened() const { return opened_; }
     std::string caption() const;

@@ -1,0 +1,235 @@
+// Journeys by keyboard alone through the real dialogs: typing over the offered name, the list
+// keys of Open and Delete, Tab and Shift+Tab, F10 and the menu bar, mnemonics without Alt, the
+// menu bar's look under a dialog, and a manual viewer that gives up.
+#include "generator/password_profile.h"
+#include "platform/exec.h"
+#include "platform/qt/native_window.h"
+#include "platform/window.h"
+#include "profiles/document_state.h"
+#include "shell/shell_state.h"
+#include "tests/e2e/journey_fixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using journeys::indexRecord;
+using journeys::JourneyTest;
+using journeys::Step;
+
+// Types over whatever the dialog offers and presses Enter.
+Step typeAndEnter(const std::string& text) {
+    return [text](HWND d) {
+        gui::typeHere(d, text);
+        gui::press(d, Qt::Key_Return);
+    };
+}
+
+// Keys where the focus is, then Enter.
+Step keysAndEnter(std::vector<std::pair<int, Qt::KeyboardModifiers>> keys) {
+    return [keys](HWND d) {
+        for (const auto& [k, modifiers] : keys) {
+            gui::press(d, k, modifiers);
+        }
+        gui::press(d, Qt::Key_Return);
+    };
+}
+
+QMenuBar* menuBar() {
+    return platform::qt::widgetOf(mainWindow)->findChild<QMenuBar*>();
+}
+
+class KeyboardJourney : public JourneyTest {
+  protected:
+    void saveAs(const std::string& name) {
+        command(IDM_SAVEAS, {{"LAGRESOM", typeAndEnter(name)}});
+    }
+    // Three saved profiles: Alpha, Beta, Gamma, entries 0 to 2.
+    void threeProfiles() {
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            saveAs(name);
+        }
+        ASSERT_EQ(file("PWINDEX.INS"), indexRecord("Alpha", "PW000001.QRL") +
+                                           indexRecord("Beta", "PW000002.QRL") +
+                                           indexRecord("Gamma", "PW000003.QRL"));
+    }
+    // Handles the loop until no launch is watched any more (its failure, if any, told).
+    static void waitForLaunches() {
+        while (platform::checkLaunches()) {
+            gui::settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        gui::settle();
+    }
+};
+
+TEST_F(KeyboardJourney, SaveAsTwiceByTypingReplacesTheOfferedName) {
+    saveAs("Alpha");
+    EXPECT_EQ(caption(), "Quorrel - Alpha");
+    command(IDM_SAVEAS, {{"LAGRESOM", [](HWND d) {
+                              auto* edit = static_cast<QLineEdit*>(gui::widget(d, 101));
+                              EXPECT_EQ(gui::focused(d), edit);
+                              EXPECT_EQ(edit->selectedText(), "Alpha");
+                              typeAndEnter("Beta")(d);
+                          }}});
+    EXPECT_EQ(caption(), "Quorrel - Beta");
+    EXPECT_EQ(file("PWINDEX.INS"),
+              indexRecord("Alpha", "PW000001.QRL") + indexRecord("Beta", "PW000002.QRL"));
+}
+
+TEST_F(KeyboardJourney, TheOptionsLengthIsTypedOver) {
+    command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
+                               gui::typeHere(d, "12");
+                               EXPECT_EQ(gui::text(d, 101), "12");
+                               gui::click(d, IDCANCEL);
+                           }}});
+}
+
+TEST_F(KeyboardJourney, OpenByHomeEndAndDownAlone) {
+    threeProfiles();
+    struct Case {
+        const char* name;
+        int key;
+        const char* caption;
+        int32_t entry;
+    };
+    const Case cases[] = {
+        {"Home", Qt::Key_Home, "Quorrel - Alpha", 0},
+        {"End", Qt::Key_End, "Quorrel - Gamma", 2},
+        {"Down from no selection", Qt::Key_Down, "Quorrel - Beta", 1},
+    };
+    for (const Case& c : cases) {
+        command(IDM_OPEN, {{"LISTBOX1", [&c](HWND d) {
+                                EXPECT_EQ(gui::focused(d), gui::widget(d, 101)) << c.name;
+                                keysAndEnter({{c.key, Qt::NoModifier}})(d);
+                            }}});
+        EXPECT_EQ(caption(), c.caption) << c.name;
+        EXPECT_EQ(documentState.indexRecord, c.entry) << c.name;
+        EXPECT_TRUE(boxes_->boxes().empty()) << c.name;
+    }
+}
+
+TEST_F(KeyboardJourney, DeleteByEndAndByShiftFromTheAnchor) {
+    threeProfiles();
+    boxes_->answer(IDOK);
+    command(IDM_DELETE, {{"LISTBOX2", keysAndEnter({{Qt::Key_End, Qt::NoModifier}})}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Gamma ?"}));
+    EXPECT_FALSE(exists("PW000003.QRL"));
+    boxes_->clear();
+
+    // Home, then Shift+Down: both left are chosen.
+    boxes_->answer({IDOK, IDOK});
+    command(IDM_DELETE, {{"LISTBOX2", keysAndEnter({{Qt::Key_Home, Qt::NoModifier},
+                                                    {Qt::Key_Down, Qt::ShiftModifier}})}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?",
+                                                         "Delete password-profile: Beta ?"}));
+    EXPECT_EQ(file("PWINDEX.INS"), "");
+}
+
+TEST_F(KeyboardJourney, DeleteWithCtrlSpaceChoosesLinesApart) {
+    threeProfiles();
+    boxes_->answer({IDOK, IDOK});
+    command(IDM_DELETE, {{"LISTBOX2", keysAndEnter({{Qt::Key_Home, Qt::NoModifier},
+                                                    {Qt::Key_Down, Qt::ControlModifier},
+                                                    {Qt::Key_Down, Qt::ControlModifier},
+                                                    {Qt::Key_Space, Qt::ControlModifier}})}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?",
+                                                         "Delete password-profile: Gamma ?"}));
+    EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Beta", "PW000002.QRL"));
+}
+
+TEST_F(KeyboardJourney, TabAndShiftTabGoRoundSaveAsWithNoHiddenStop) {
+    command(IDM_SAVEAS, {{"LAGRESOM", [](HWND d) {
+                              QWidget* edit = gui::widget(d, 101);
+                              QWidget* ok = gui::widget(d, IDOK);
+                              QWidget* notOk = gui::widget(d, IDCANCEL);
+                              EXPECT_EQ(gui::focused(d), edit);
+                              gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                              EXPECT_EQ(gui::focused(d), notOk);
+                              gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                              EXPECT_EQ(gui::focused(d), ok);
+                              gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                              EXPECT_EQ(gui::focused(d), edit);
+                              for (QWidget* next : {ok, notOk, edit, ok}) {
+                                  gui::press(d, Qt::Key_Tab);
+                                  EXPECT_EQ(gui::focused(d), next);
+                              }
+                              // Enter on the focused Not OK: nothing saved.
+                              gui::press(d, Qt::Key_Tab);
+                              gui::press(d, Qt::Key_Return);
+                          }}});
+    EXPECT_FALSE(exists("PW000001.QRL"));
+    EXPECT_EQ(file("PWINDEX.INS"), "");
+    EXPECT_EQ(documentState.isNew, 1);
+}
+
+TEST_F(KeyboardJourney, TheMenuBarLooksTheSameUnderADialog) {
+    const QImage before = menuBar()->grab().toImage();
+    QImage during;
+    command(IDM_ABOUT, {{"ABOUT", [&during](HWND d) {
+                             EXPECT_FALSE(IsWindowEnabled(mainWindow));
+                             during = menuBar()->grab().toImage();
+                             gui::click(d, IDOK);
+                         }}});
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(before.size(), during.size());
+    EXPECT_TRUE(before == during);
+}
+
+TEST_F(KeyboardJourney, F10ThenPOpensTheOptions) {
+    act(
+        [] {
+            gui::press(mainWindow, Qt::Key_F10);
+            EXPECT_NE(menuBar()->activeAction(), nullptr);
+            gui::press(mainWindow, Qt::Key_P, Qt::NoModifier, "p");
+        },
+        {{"CONFIG", [](HWND d) { gui::click(d, IDCANCEL); }}});
+    EXPECT_EQ(opened(), (std::vector<std::string>{"CONFIG"}));
+    // The bar was left when the command was chosen.
+    EXPECT_EQ(menuBar()->activeAction(), nullptr);
+}
+
+TEST_F(KeyboardJourney, AMnemonicWithoutAltPushesItsButton) {
+    const std::string record = directory_->hostPath() + "/viewer-ran";
+    const std::string viewer = directory_->hostPath() + "/viewer.sh";
+    {
+        std::FILE* f = std::fopen(viewer.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\ntouch '%s'\n", record.c_str());
+        std::fclose(f);
+        chmod(viewer.c_str(), 0755);
+    }
+    setenv("QUORREL_VIEWER", viewer.c_str(), 1);
+    command(IDM_HELP, {{"HELP", [](HWND d) {
+                            EXPECT_EQ(gui::focused(d), gui::widget(d, IDOK)); // Exit Help
+                            gui::press(d, Qt::Key_U, Qt::NoModifier, "u");
+                        }}});
+    for (int i = 0; i < 500 && !exists("viewer-ran"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(exists("viewer-ran"));
+    waitForLaunches(); // a viewer that ends well is told nothing
+    EXPECT_TRUE(boxes_->boxes().empty());
+    unsetenv("QUORREL_VIEWER");
+}
+
+TEST_F(KeyboardJourney, AViewerThatGivesUpIsTold) {
+    setenv("QUORREL_VIEWER", "/bin/false", 1);
+    command(IDM_HELP, {{"HELP", [](HWND d) { gui::press(d, Qt::Key_U, Qt::NoModifier, "u"); }}});
+    waitForLaunches();
+    unsetenv("QUORREL_VIEWER");
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    EXPECT_EQ(boxes_->boxes()[0].text, "Error when running WRITE.EXE");
+    EXPECT_EQ(boxes_->boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes_->boxes()[0].owner, mainWindow);
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <chrono>
 #include <cstdio>
@@ -115,6 +116,27 @@ TEST_F(KeyboardJourney, OpenByHomeEndAndDownAlone) {
         EXPECT_EQ(documentState.indexRecord, c.entry) << c.name;
         EXPECT_TRUE(boxes_->boxes().empty()) << c.name;
     }
+}
+
+TEST_F(KeyboardJourney, AHundredThousandEntriesAreAllListedAndTheLastOpens) {
+    static constexpr int32_t entries = 100000;
+    saveAs("First"); // its profile file stands for the last entry's
+    std::string index;
+    index.reserve(entries * 44);
+    for (int32_t i = 0; i < entries - 1; ++i) {
+        index += indexRecord("P" + std::to_string(i), "PW" + std::to_string(100000 + i) + ".QRL");
+    }
+    index += indexRecord("P99999", "PW000001.QRL");
+    directory_->dir().write("PWINDEX.INS", index);
+    int count = 0;
+    command(IDM_OPEN, {{"LISTBOX1", [&count](HWND d) {
+                            count = static_cast<QListWidget*>(gui::widget(d, 101))->count();
+                            EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCOUNT, 0, 0), entries);
+                            keysAndEnter({{Qt::Key_End, Qt::NoModifier}})(d);
+                        }}});
+    EXPECT_EQ(count, entries);
+    EXPECT_EQ(documentState.indexRecord, entries - 1);
+    EXPECT_EQ(caption(), "Quorrel - P99999");
 }
 
 TEST_F(KeyboardJourney, DeleteByEndAndByShiftFromTheAnchor) {

@@ -161,6 +161,7 @@ class ControlWindow : public NativeWindow {
     QWidget* makeWidget(const ui::Window& w, QWidget* parent);
     void listSelectionChanged();
     void syncList(const ui::ControlState& s);
+    void reportPageLines();
 
     HWND handle_;
     ControlKind kind_;
@@ -348,7 +349,12 @@ void ControlWindow::syncList(const ui::ControlState& s) {
                                              QItemSelectionModel::NoUpdate);
         l->scrollToItem(l->item(s.current));
     }
+    reportPageLines();
+}
+
+void ControlWindow::reportPageLines() {
     // The page keys of the layer move by the lines this view shows.
+    auto* l = static_cast<QListWidget*>(widget_);
     if (auto* state = ui::controlState(handle_); state && l->count() > 0) {
         const int lineHeight = l->sizeHintForRow(0);
         if (lineHeight > 0) {
@@ -366,6 +372,9 @@ void ControlWindow::lineInserted(int32_t line) {
     syncing_ = true;
     if (l->count() + 1 == static_cast<int>(s->items.size())) {
         l->insertItem(line, fromCp1252(s->items[static_cast<std::size_t>(line)]));
+        if (l->count() == 1) {
+            reportPageLines();
+        }
     } else {
         syncList(*s);
     }

@@ -130,7 +130,15 @@ TEST_F(KeyboardJourney, AHundredThousandEntriesAreAllListedAndTheLastOpens) {
     directory_->dir().write("PWINDEX.INS", index);
     int count = 0;
     command(IDM_OPEN, {{"LISTBOX1", [&count](HWND d) {
-                            count = static_cast<QListWidget*>(gui::widget(d, 101))->count();
+                            auto* list = static_cast<QListWidget*>(gui::widget(d, 101));
+                            count = list->count();
+                            // Page Down moves by the lines shown less one.
+                            gui::press(d, Qt::Key_Home);
+                            gui::press(d, Qt::Key_PageDown);
+                            const int shown = list->viewport()->height() / list->sizeHintForRow(0);
+                            EXPECT_GT(shown, 2);
+                            EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCURSEL, 0, 0), shown - 1);
+                            EXPECT_EQ(list->currentRow(), shown - 1);
                             EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCOUNT, 0, 0), entries);
                             keysAndEnter({{Qt::Key_End, Qt::NoModifier}})(d);
                         }}});

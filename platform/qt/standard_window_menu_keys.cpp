@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace platform::qt {
 namespace {
@@ -36,6 +38,24 @@ QAction* barCommand(QMenuBar* bar, const QString& letter) {
     }
     return nullptr;
 }
+
+// While the bar holds the keyboard (after F10 or Alt), its selected item is drawn highlighted,
+// as an item whose menu is open, so that the user sees where the keys go.
+class KeyboardBarStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 class MenuKeys : public QObject {
   public:
@@ -77,6 +97,9 @@ void installMenuKeys(QWidget* client, QMenuBar* bar) {
 }
 
 void keepMenuBarLook(QMenuBar* bar) {
+    auto* style = new KeyboardBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QPalette palette = bar->palette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = static_cast<QPalette::ColorRole>(role);

@@ -10,7 +10,8 @@ namespace platform::qt {
 // F10 on `client` (the window's client area) selects `bar`; letters on the selected bar choose
 // its commands.
 void installMenuKeys(QWidget* client, QMenuBar* bar);
-// The bar is drawn alike whether or not its window is enabled.
+// The bar is drawn alike whether or not its window is enabled; while it holds the keyboard its
+// selected item shows highlighted.
 void keepMenuBarLook(QMenuBar* bar);
 
 } // namespace platform::qt

@@ -201,6 +201,39 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundSaveAsWithNoHiddenStop) {
     EXPECT_EQ(documentState.isNew, 1);
 }
 
+TEST_F(KeyboardJourney, TabInTheOptionsPassesOverTheRadioButtons) {
+    std::vector<int16_t> forward;
+    int16_t before = 0;
+    command(IDM_OPTIONS, {{"CONFIG", [&](HWND d) {
+                               const auto focusedId = [d] {
+                                   for (int16_t id = 1; id < 200; ++id) {
+                                       if (QWidget* w = gui::widget(d, id);
+                                           w && w == gui::focused(d)) {
+                                           return id;
+                                       }
+                                   }
+                                   return int16_t{0};
+                               };
+                               for (int i = 0; i < 17; ++i) {
+                                   forward.push_back(focusedId());
+                                   gui::press(d, Qt::Key_Tab);
+                               }
+                               // Back from 109 over 102 and 101, round to Not OK.
+                               gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                               gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                               gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
+                               before = focusedId();
+                               // On the check box "Seperate", N (for "&Not OK") ends the dialog.
+                               gui::press(d, Qt::Key_Tab);
+                               gui::press(d, Qt::Key_Tab);
+                               gui::press(d, Qt::Key_N, Qt::NoModifier, "n");
+                           }}});
+    EXPECT_EQ(forward, (std::vector<int16_t>{101, 102, 109, 103, 104, 110, 105, 111, 106, 112, 107,
+                                             113, 108, 1, 2, 101, 102}));
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(passwordProfile.passwordLength, 7);
+}
+
 TEST_F(KeyboardJourney, TheMenuBarLooksTheSameUnderADialog) {
     const QImage before = menuBar()->grab().toImage();
     QImage during;
@@ -217,8 +250,14 @@ TEST_F(KeyboardJourney, TheMenuBarLooksTheSameUnderADialog) {
 TEST_F(KeyboardJourney, F10ThenPOpensTheOptions) {
     act(
         [] {
+            const QImage before = menuBar()->grab().toImage();
             gui::press(mainWindow, Qt::Key_F10);
             EXPECT_NE(menuBar()->activeAction(), nullptr);
+            // The selected item shows; Esc leaves the bar as it was.
+            EXPECT_FALSE(menuBar()->grab().toImage() == before);
+            gui::press(mainWindow, Qt::Key_Escape);
+            EXPECT_TRUE(menuBar()->grab().toImage() == before);
+            gui::press(mainWindow, Qt::Key_F10);
             gui::press(mainWindow, Qt::Key_P, Qt::NoModifier, "p");
         },
         {{"CONFIG", [](HWND d) { gui::click(d, IDCANCEL); }}});

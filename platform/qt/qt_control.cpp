@@ -106,7 +106,6 @@ class DialogKeys : public QObject {
                key == Qt::Key_Space;
     }
 
-  private:
     void showAsDefault(QPushButton* button, bool focused) const {
         const ui::DialogState* d = ui::dialogState(dialog_);
         if (!button || !d) {

@@ -99,7 +99,7 @@ LRESULT controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Cla
     if (commonMessage(*w, message, wParam, lParam, &r)) {
         return r;
     }
-    if (message == WM_KEYDOWN || message == WM_CHAR) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR) {
         // Dialog keys that reach a control untranslated are its dialog's keys still.
         const MSG key{window, message, wParam, lParam, 0, POINT{0, 0}};
         if (translateDialogKey(topLevelOf(window), key)) {

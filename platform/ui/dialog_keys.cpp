@@ -1,5 +1,6 @@
 // The dialog manager's keys: Enter and Esc, Tab and Shift+Tab round the tab stops, and the
-// mnemonic letters of buttons and texts, typed without Alt where the focus is not in an edit.
+// mnemonic letters of buttons and texts, with Alt anywhere and without it where the focus is
+// not in an edit.
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/ui/control_state.h"
@@ -128,6 +129,17 @@ bool translateDialogKey(HWND dialog, const MSG& msg) {
         }
         const char letter = upperCp1252(static_cast<char>(msg.wParam));
         const HWND target = letter > ' ' ? mnemonicTarget(dialog, letter) : 0;
+        if (target == 0) {
+            return false;
+        }
+        useMnemonic(dialog, target);
+        return true;
+    }
+    if (msg.message == WM_SYSKEYDOWN) {
+        // Alt with a letter is a mnemonic wherever the focus is, in an edit too.
+        const bool letter =
+            (msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9');
+        const HWND target = letter ? mnemonicTarget(dialog, static_cast<char>(msg.wParam)) : 0;
         if (target == 0) {
             return false;
         }

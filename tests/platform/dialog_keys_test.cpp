@@ -266,6 +266,19 @@ TEST_F(DialogKeysTest, AMnemonicWithoutAltActsWhereTheFocusIsNotInAnEdit) {
     EXPECT_EQ(commands, (std::vector<WPARAM>{102, 103, IDOK}));
 }
 
+TEST_F(DialogKeysTest, AltWithALetterIsAMnemonicInAnEditToo) {
+    UINT checked = 0;
+    run("KTABS", 0, [&](HWND d) {
+        const HWND edit = GetDlgItem(d, 101);
+        press(edit, {'C', FALT});
+        checked = IsDlgButtonChecked(d, 102);
+        press(GetFocus(), {'Q', FALT}); // no such letter
+        press(GetFocus(), {'O', FALT});
+    });
+    EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{102, IDOK}));
+}
+
 TEST_F(DialogKeysTest, MnemonicLetters) {
     EXPECT_EQ(mnemonicOf("&OK"), 'O');
     EXPECT_EQ(mnemonicOf("Save &as"), 'A');

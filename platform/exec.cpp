@@ -4,6 +4,7 @@
 
 #include "platform/path.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,9 +30,10 @@ constexpr UINT notFound = 2;
 
 using Clock = std::chrono::steady_clock;
 
-// What the reaping thread saw of a child: whether and how it ended, and when.
+// What the reaping thread saw of a child: how and when it ended, published by `ended`. The
+// thread touches nothing else, so that it may outlive the program's own state at exit.
 struct ChildEnd {
-    bool ended = false;
+    std::atomic<bool> ended{false};
     int status = 0;
     Clock::time_point at;
 };
@@ -39,7 +41,7 @@ struct ChildEnd {
 struct Launch {
     UINT number = 0;
     Clock::time_point started;
-    std::shared_ptr<ChildEnd> end; // written by the reaping thread under launchMutex
+    std::shared_ptr<ChildEnd> end;
     std::function<void()> told;
 };
 
@@ -73,10 +75,9 @@ void reapLater(pid_t child, std::shared_ptr<ChildEnd> end) {
         pid_t done = 0;
         while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
-        std::lock_guard lock(launchMutex);
-        end->ended = true;
         end->status = done == child ? status : 0;
         end->at = Clock::now();
+        end->ended.store(true, std::memory_order_release);
     }).detach();
 }
 
@@ -131,7 +132,7 @@ bool checkLaunches() {
         std::lock_guard lock(launchMutex);
         const auto now = Clock::now();
         std::erase_if(watched, [&](Launch& l) {
-            if (l.end->ended) {
+            if (l.end->ended.load(std::memory_order_acquire)) {
                 if (gaveUp(*l.end, l.started) && l.told)
                     failures.push_back(std::move(l.told));
                 return true;

@@ -121,7 +121,7 @@ StandardWindow::StandardWindow(ui::Window& w, QWidget* parentClient) {
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (w.menu) {
-        menuBar_ = new QMenuBar(frame_);
+        menuBar_ = makeMenuBar(frame_);
         buildMenu(menuBar_, w.handle, w.menu);
         layout->setMenuBar(menuBar_);
         keepMenuBarLook(menuBar_);

@@ -6,8 +6,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
-#include <QProxyStyle>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 
 namespace platform::qt {
@@ -39,21 +40,26 @@ QAction* barCommand(QMenuBar* bar, const QString& letter) {
     return nullptr;
 }
 
-// While the bar holds the keyboard (after F10 or Alt), its selected item is drawn highlighted,
-// as an item whose menu is open, so that the user sees where the keys go.
-class KeyboardBarStyle : public QProxyStyle {
+// A menu bar that, while it holds the keyboard (after F10 or Alt), draws its selected item
+// highlighted as an item whose menu is open, so that the user sees where the keys go. It draws
+// with its own style, whatever the toolkit's is.
+class KeyboardMenuBar : public QMenuBar {
   public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
-            (item->state & State_Selected)) {
-            QStyleOptionMenuItem selected = *item;
-            selected.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &selected, painter, widget);
+    using QMenuBar::QMenuBar;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QMenuBar::paintEvent(event);
+        QAction* selected = activeAction();
+        if (!hasFocus() || !selected) {
             return;
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, selected);
+        option.rect = actionGeometry(selected);
+        option.state |= QStyle::State_Selected | QStyle::State_Sunken;
+        QPainter painter(this);
+        style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, this);
     }
 };
 
@@ -96,10 +102,11 @@ void installMenuKeys(QWidget* client, QMenuBar* bar) {
     bar->installEventFilter(keys);
 }
 
+QMenuBar* makeMenuBar(QWidget* parent) {
+    return new KeyboardMenuBar(parent);
+}
+
 void keepMenuBarLook(QMenuBar* bar) {
-    auto* style = new KeyboardBarStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
     QPalette palette = bar->palette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = static_cast<QPalette::ColorRole>(role);

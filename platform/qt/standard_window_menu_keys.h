@@ -7,11 +7,12 @@ class QWidget;
 
 namespace platform::qt {
 
+// A menu bar that shows its selected item while it holds the keyboard.
+QMenuBar* makeMenuBar(QWidget* parent);
 // F10 on `client` (the window's client area) selects `bar`; letters on the selected bar choose
 // its commands.
 void installMenuKeys(QWidget* client, QMenuBar* bar);
-// The bar is drawn alike whether or not its window is enabled; while it holds the keyboard its
-// selected item shows highlighted.
+// The bar is drawn alike whether or not its window is enabled.
 void keepMenuBarLook(QMenuBar* bar);
 
 } // namespace platform::qt

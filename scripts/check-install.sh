@@ -80,5 +80,9 @@ dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
 expectedDeb=$(printf '%s\nusr/share/doc/quorrel/changelog.gz\nusr/share/doc/quorrel/copyright\n' "$expected" | sort)
 [ "$packaged" = "$expectedDeb" ] || fail "the package's files differ: $(diff <(echo "$expectedDeb") <(echo "$packaged") || true)"
+# The packaged (stripped) programs still find their libraries.
+dpkg-deb -x "$deb" "$work/deb"
+"$work/deb/usr/bin/tarvelin" --version >/dev/null || fail "the packaged program does not start"
+[ "$("$work/deb/usr/bin/tarvelin-gen" --clock 1000 | wc -l)" -eq 8 ] || fail "the packaged tarvelin-gen draws no batch"
 lintian --fail-on error,warning "$deb"
 echo "check-install: all good"

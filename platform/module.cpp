@@ -1,11 +1,11 @@
 // Modules: shared libraries found by module name, each with an export table of ordinals.
-// "RECVAULT" is librecvault.so, looked for beside the running program, then in the
-// directories of QUORREL_MODULE_PATH, then by the loader's own search.
+// "RECVAULT" is librecvault.so, looked for beside the running program (the build tree), then in
+// the private library folder of an installed tree (bin/../lib/<multiarch>/quorrel), then by the
+// loader's own search.
 #include "platform/module.h"
 
 #include "platform/handle_table.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
@@ -71,23 +71,18 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Where the private libraries lie, seen from the folder of the installed programs; the build
+// sets it from its install layout.
+#ifndef QUORREL_MODULE_DIR_FROM_PROGRAM
+#define QUORREL_MODULE_DIR_FROM_PROGRAM "../lib/quorrel"
+#endif
+
 std::vector<std::string> candidates(const std::string& file) {
     std::vector<std::string> out;
     std::string own = programDirectory();
-    if (!own.empty())
+    if (!own.empty()) {
         out.push_back(own + "/" + file);
-    if (const char* list = std::getenv("QUORREL_MODULE_PATH")) {
-        std::string dirs = list;
-        size_t pos = 0;
-        while (pos <= dirs.size()) {
-            size_t end = dirs.find(':', pos);
-            if (end == std::string::npos)
-                end = dirs.size();
-            // Only absolute directories: a relative one would depend on the current directory.
-            if (end > pos && dirs[pos] == '/')
-                out.push_back(dirs.substr(pos, end - pos) + "/" + file);
-            pos = end + 1;
-        }
+        out.push_back(own + "/" QUORREL_MODULE_DIR_FROM_PROGRAM "/" + file);
     }
     return out;
 }

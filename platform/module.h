@@ -1,6 +1,6 @@
 #pragma once
-// Modules: LoadLibrary("RECVAULT") loads librecvault.so from the program's own directory (or
-// QUORREL_MODULE_PATH); GetProcAddress looks up an ordinal in the module's export table;
+// Modules: LoadLibrary("RECVAULT") loads librecvault.so from the program's own directory, or
+// from the private library folder of the installed tree; GetProcAddress looks up an ordinal in the module's export table;
 // FreeLibrary calls the module's WEP.
 #include "platform/types.h"
 

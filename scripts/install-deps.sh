@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fontconfig
   xvfb xauth xdg-utils
   xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# Builds tarvelin and starts it. The directory it starts in is its program directory, where the
-# profiles, PWINDEX.INS, TARVELIN.INI and the manual tarvelin.wri are kept: $QUORREL_HOME when
-# set, else $HOME/Quorrel (created when missing). Without a display the program says so in one
+# Builds tarvelin and starts it through the built launcher build/bin/quorrel, as the desktop's
+# menu starts the installed one: in its program directory, where the profiles, PWINDEX.INS,
+# TARVELIN.INI and the manual tarvelin.wri are kept: $QUORREL_HOME when set, else
+# ${XDG_DATA_HOME:-$HOME/.local/share}/quorrel. Without a display the program says so in one
 # line and exits non-zero.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 # The same build directory and settings as test.sh, so that neither undoes the other's
-# configuration; only the program and its library are built. The build's output is shown only
-# when it fails.
+# configuration; only the program, its library and the manual are built. The build's output is
+# shown only when it fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DQUORREL_TESTS=ON -DQUORREL_BENCH=ON &&
-       cmake --build "$top/build" --parallel "$(nproc)" --target tarvelin; } >"$log" 2>&1; then
+       cmake --build "$top/build" --parallel "$(nproc)" --target tarvelin manual; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "run.sh: the build failed" >&2
   exit 1
 fi
 rm -f "$log"
-home=${QUORREL_HOME:-$HOME/Quorrel}
-mkdir -p "$home"
-manual="$top/resources/manual/tarvelin.wri"
-if [ -f "$manual" ]; then
-  cp -f "$manual" "$home/tarvelin.wri"
+# Earlier versions of this script kept the program directory in ~/Quorrel: it is moved, once,
+# to the per-user data folder when that has no program directory yet.
+if [ -z "${QUORREL_HOME-}" ] && [ -n "${HOME-}" ]; then
+  case "${XDG_DATA_HOME-}" in
+    /*) data=$XDG_DATA_HOME ;;
+    *) data=$HOME/.local/share ;;
+  esac
+  old=$HOME/Quorrel
+  if [ -d "$old" ] && [ ! -L "$old" ] && [ ! -e "$data/quorrel" ]; then
+    (umask 077 && mkdir -p "$data") && mv "$old" "$data/quorrel" && chmod 0700 "$data/quorrel"
+    echo "run.sh: moved $old to $data/quorrel" >&2
+  fi
 fi
-cd "$home"
-# The program reads no command line.
-exec "$top/build/bin/tarvelin"
+exec "$top/build/bin/quorrel"

@@ -1,7 +1,7 @@
 #include "platform/module.h"
 #include "tests/support/temp_directory.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,17 +67,33 @@ TEST(ModuleTest, NamesThatAreNoModule) {
     EXPECT_EQ(GetProcAddress(31, 1), nullptr);
 }
 
-TEST(ModuleTest, FoundThroughTheModulePath) {
-    testing_support::TempDirectory dir;
-    std::filesystem::copy_file(binDirectory() + "/libquorrelsample.so",
-                               dir.file("libquorrelelsewhere.so"));
-    EXPECT_LT(LoadLibrary("QUORRELELSEWHERE"), 32);
-    setenv("QUORREL_MODULE_PATH", ("/nonexistent:" + dir.path()).c_str(), 1);
-    HMODULE module = LoadLibrary("QUORRELELSEWHERE");
-    unsetenv("QUORREL_MODULE_PATH");
-    ASSERT_GE(module, 32);
-    EXPECT_EQ(reinterpret_cast<Twice>(GetProcAddress(module, 7))(5), 10);
-    FreeLibrary(module);
+// A tree laid out as an installed one: the program in bin/, libplatform.so and the module in
+// the private library folder. The loader finds the module there from the program's own place,
+// with nothing set in the environment, and finds nothing when the module is not there.
+TEST(ModuleTest, FoundInThePrivateLibraryFolderOfAnInstalledTree) {
+    namespace fs = std::filesystem;
+    testing_support::TempDirectory tree;
+    const fs::path bin = fs::path(tree.path()) / "bin";
+    const fs::path libs = bin / QUORREL_MODULE_DIR_FROM_PROGRAM;
+    fs::create_directories(bin);
+    fs::create_directories(libs);
+    fs::copy_file(binDirectory() + "/module_probe", bin / "module_probe");
+    fs::copy_file(binDirectory() + "/libplatform.so", libs / "libplatform.so");
+    const std::string probe = "env -u LD_LIBRARY_PATH " + (bin / "module_probe").string();
+    const auto run = [&probe](const std::string& args) {
+        std::string out;
+        if (FILE* pipe = popen((probe + " " + args + " 2>&1").c_str(), "r")) {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+                out += buffer;
+            pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_LT(LoadLibrary("QUORRELELSEWHERE"), 32); // no such module near this test program
+    EXPECT_EQ(run("QUORRELELSEWHERE 5"), "not found\n");
+    fs::copy_file(binDirectory() + "/libquorrelsample.so", libs / "libquorrelelsewhere.so");
+    EXPECT_EQ(run("QUORRELELSEWHERE 5"), "10\n");
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // artwork DIR [PREVIEW_DIR]: draws the main picture, the six button pictures and the icon and
 // writes them to DIR as 4-bit BMP and ICO files (main.bmp, up1.bmp ... down3.bmp,
 // tarvelin.ico); with PREVIEW_DIR also as PNG files to look at.
+// artwork --icons DIR [PREVIEW_FILE]: draws the desktop's icon at each size a desktop asks for
+// and writes it as DIR/<n>x<n>/apps/quorrel.png; with PREVIEW_FILE also one PNG with every size
+// enlarged to 256 pixels, side by side on grey, to look at.
+#include "tools/artwork/desktop_icon.h"
 #include "tools/artwork/faces.h"
 #include "tools/artwork/image_files.h"
 #include "tools/artwork/pictures.h"
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,17 +46,42 @@ QImage toQImage(const IndexImage& image) {
     }
     return out;
 }
+
+int writeDesktopIcons(const std::string& dir, const std::string& preview) {
+    constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+    QImage sheet(256 * 6, 256, QImage::Format_RGB32);
+    sheet.fill(QColor(208, 208, 208));
+    QPainter painter(&sheet);
+    int column = 0;
+    for (const int size : kSizes) {
+        const QImage icon = desktopIcon(size);
+        const QString folder = QString::fromStdString(dir) + QString("/%1x%1/apps").arg(size);
+        if (!QDir().mkpath(folder) || !icon.save(folder + "/quorrel.png", "PNG")) {
+            std::fprintf(stderr, "artwork: cannot write the icons into %s\n", dir.c_str());
+            return 1;
+        }
+        painter.drawImage(QRect(256 * column++, 0, 256, 256), icon);
+    }
+    painter.end();
+    if (!preview.empty()) {
+        sheet.save(QString::fromStdString(preview), "PNG");
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artwork DIR [PREVIEW_DIR]\n");
+        std::fprintf(stderr, "usage: artwork DIR [PREVIEW_DIR] | artwork --icons DIR\n");
         return 2;
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QGuiApplication app(argc, argv);
+    if (std::string(argv[1]) == "--icons") {
+        return argc >= 3 ? writeDesktopIcons(argv[2], argc > 3 ? argv[3] : "") : 2;
+    }
     if (!QFile::exists(kFontFile)) {
         std::fprintf(stderr, "artwork: the font %s is missing (package fonts-dejavu-core)\n",
                      kFontFile);

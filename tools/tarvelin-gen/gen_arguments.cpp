@@ -60,6 +60,7 @@ const char* genUsage() {
            "                    directory: $QUORREL_HOME, else $XDG_DATA_HOME/quorrel\n"
            "                    (~/.local/share/quorrel)\n"
            "  --help            this text\n"
+           "  --version         the version\n"
            "\n"
            "Fields: passwordLength (the text of the length field, 1 to 25), separateCase,\n"
            "uniqueAll, uniqueConsonants, uniqueVowels, uniqueDigits, uniqueOther (0 or 1),\n"

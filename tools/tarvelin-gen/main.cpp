@@ -12,6 +12,7 @@
 #include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     const ProfileOption profileOption = takeProfileOption(args);
     if (profileOption.error) {
         return refuse(*profileOption.error, true);
+    }
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        std::fputs("tarvelin-gen (Quorrel) " QUORREL_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const ParsedArguments parsed = parseGenArguments(args);
     if (parsed.error) {

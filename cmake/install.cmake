@@ -1,0 +1,83 @@
+# What `cmake --install` puts where (see cmake/layout.cmake), and the Debian package made from
+# it by `cpack -G DEB`. Tests, benchmarks and the build's own tools are not installed.
+set(_generated ${CMAKE_BINARY_DIR}/install)
+
+# The programs find libplatform.so in the private library folder; the libraries find each other
+# beside themselves.
+set_target_properties(tarvelin tarvelin-gen PROPERTIES
+  INSTALL_RPATH "$ORIGIN/${QUORREL_MODULE_DIR_FROM_PROGRAM}")
+# Relocations read-only after loading, as Debian's hardening asks.
+foreach(_target tarvelin tarvelin-gen platform recvault)
+  target_link_options(${_target} PRIVATE -Wl,-z,relro,-z,now)
+endforeach()
+install(TARGETS tarvelin tarvelin-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS platform recvault LIBRARY DESTINATION ${QUORREL_PRIVATE_LIBDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The launcher, twice: in the build tree beside the built program and manual (scripts/run.sh
+# starts it), and for the installed tree, where the manual lies in the documentation folder.
+set(QUORREL_MANUAL_FROM_LAUNCHER tarvelin.wri)
+configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${CMAKE_BINARY_DIR}/bin/quorrel
+  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+file(RELATIVE_PATH QUORREL_MANUAL_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${QUORREL_DOCDIR}/tarvelin.wri)
+configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${_generated}/quorrel @ONLY)
+install(PROGRAMS ${_generated}/quorrel DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Desktop entry, AppStream data and icons.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/org.quorrel.Quorrel.desktop
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/org.quorrel.Quorrel.metainfo.xml.in
+  ${_generated}/org.quorrel.Quorrel.metainfo.xml @ONLY)
+install(FILES ${_generated}/org.quorrel.Quorrel.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+
+# Manual pages, compressed as Debian keeps them; `man tarvelin` finds the program's page.
+foreach(_page quorrel tarvelin-gen)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/man/${_page}.1.in ${_generated}/${_page}.1 @ONLY)
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${_generated}/${_page}.1
+    OUTPUT_FILE ${_generated}/${_page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${_generated}/${_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+file(CREATE_LINK quorrel.1.gz ${_generated}/tarvelin.1.gz SYMBOLIC)
+install(FILES ${_generated}/tarvelin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The user manual (as the build writes it), the licence and the README.
+install(FILES ${CMAKE_BINARY_DIR}/bin/tarvelin.wri ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUORREL_DOCDIR})
+
+# The Debian package, a native one (its version is the project's). Its copyright file and
+# changelog belong to the package alone: they go in through a component that a plain install
+# leaves out.
+set(QUORREL_DEB_VERSION ${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in ${_generated}/changelog @ONLY)
+execute_process(COMMAND gzip -9nc INPUT_FILE ${_generated}/changelog
+  OUTPUT_FILE ${_generated}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${_generated}/changelog.gz
+  DESTINATION ${QUORREL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_PACKAGE_NAME quorrel)
+set(CPACK_PACKAGE_VENDOR "The Quorrel authors")
+set(CPACK_PACKAGE_CONTACT "The Quorrel authors <authors@quorrel.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password generator for the desktop")
+set(CPACK_PACKAGE_VERSION ${QUORREL_DEB_VERSION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorrel.example/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION "Quorrel shows batches of eight passwords drawn from a password profile: their
+length, whether capital and small letters are told apart, random characters
+of random or fixed length or a mask of consonant, vowel, digit and
+other-character positions, the characters of each class, and when the random
+sequence is reset. Profiles are saved under a name, opened again and deleted.
+
+The command tarvelin-gen draws the same passwords on the command line.")
+include(CPack)

@@ -1,0 +1,13 @@
+# The installed layout: the programs in bin/, the private shared libraries in
+# lib/<multiarch>/quorrel/ (lib/quorrel/ where the compiler names no multiarch folder), the
+# shared files under share/. The programs find the libraries through their RPATH, and the module
+# loader finds librecvault.so, from the programs' own folder.
+include(GNUInstallDirs)
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(QUORREL_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/quorrel)
+else()
+  set(QUORREL_PRIVATE_LIBDIR lib/quorrel)
+endif()
+file(RELATIVE_PATH QUORREL_MODULE_DIR_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${QUORREL_PRIVATE_LIBDIR})
+set(QUORREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorrel)

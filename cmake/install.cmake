@@ -15,13 +15,13 @@ install(TARGETS platform recvault LIBRARY DESTINATION ${QUORREL_PRIVATE_LIBDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The launcher, twice: in the build tree beside the built program and manual (scripts/run.sh
-# starts it), and for the installed tree, where the manual lies in the documentation folder.
+# starts it), and for the installed tree, where the manual lies in the program's data folder.
 set(QUORREL_MANUAL_FROM_LAUNCHER tarvelin.wri)
 configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${CMAKE_BINARY_DIR}/bin/quorrel
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 file(RELATIVE_PATH QUORREL_MANUAL_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
-     /prefix/${QUORREL_DOCDIR}/tarvelin.wri)
+     /prefix/${QUORREL_DATADIR}/tarvelin.wri)
 configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${_generated}/quorrel @ONLY)
 install(PROGRAMS ${_generated}/quorrel DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -45,8 +45,12 @@ endforeach()
 file(CREATE_LINK quorrel.1.gz ${_generated}/tarvelin.1.gz SYMBOLIC)
 install(FILES ${_generated}/tarvelin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The user manual (as the build writes it), the licence and the README.
-install(FILES ${CMAKE_BINARY_DIR}/bin/tarvelin.wri ${PROJECT_SOURCE_DIR}/LICENSE
+# The user manual (as the build writes it) in the data folder, where the launcher finds it, and
+# a link to it beside the licence and the README.
+install(FILES ${CMAKE_BINARY_DIR}/bin/tarvelin.wri DESTINATION ${QUORREL_DATADIR})
+file(RELATIVE_PATH _manual_from_doc /prefix/${QUORREL_DOCDIR} /prefix/${QUORREL_DATADIR}/tarvelin.wri)
+file(CREATE_LINK ${_manual_from_doc} ${_generated}/tarvelin.wri SYMBOLIC)
+install(FILES ${_generated}/tarvelin.wri ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUORREL_DOCDIR})
 
 # The Debian package, a native one (its version is the project's). Its copyright file and

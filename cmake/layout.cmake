@@ -11,3 +11,6 @@ endif()
 file(RELATIVE_PATH QUORREL_MODULE_DIR_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR}
      /prefix/${QUORREL_PRIVATE_LIBDIR})
 set(QUORREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorrel)
+# The program's own data (the manual the launcher copies), which a system may not strip as it may
+# strip the documentation folder.
+set(QUORREL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/quorrel)

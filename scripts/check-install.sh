@@ -34,6 +34,7 @@ usr/share/icons/hicolor/256x256/apps/quorrel.png
 usr/share/man/man1/quorrel.1.gz
 usr/share/man/man1/tarvelin.1.gz
 usr/share/man/man1/tarvelin-gen.1.gz
+usr/share/quorrel/tarvelin.wri
 usr/share/doc/quorrel/tarvelin.wri
 usr/share/doc/quorrel/LICENSE
 usr/share/doc/quorrel/README.md
@@ -67,7 +68,7 @@ env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFOR
 grep -qx first-paint "$work/out" || fail "the program painted no main window"
 folder=$home/.local/share/quorrel
 [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private"
-cmp -s "$folder/tarvelin.wri" "$stage/usr/share/doc/quorrel/tarvelin.wri" || fail "no manual in $folder"
+cmp -s "$folder/tarvelin.wri" "$stage/usr/share/quorrel/tarvelin.wri" || fail "no manual in $folder"
 [ -f "$folder/PWINDEX.INS" ] || fail "no profile index in $folder"
 [ "$(cd "$home" && find . -mindepth 1 -maxdepth 1)" = "./.local" ] || fail "the launcher wrote into the home folder"
 

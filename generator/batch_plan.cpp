@@ -7,23 +7,6 @@
 #include <memory>
 
 namespace {
-// Positions that draw alike share a class: "X" draws as "Y", and every letter outside "C",
-// "V", "D", "O" and "Y" draws from the whole-password pool with no uniqueness rule, as "Z".
-char drawingLetter(char maskLetter) {
-    switch (maskLetter) {
-    case 'C':
-    case 'V':
-    case 'D':
-    case 'O':
-    case 'Y':
-        return maskLetter;
-    case 'X':
-        return 'Y';
-    default:
-        return 'Z';
-    }
-}
-
 void prepareClass(ClassPlan& plan, char letter) {
     preparePoolDraw(plan.draw, classPool(letter));
     for (int ch = 0; ch < 256; ++ch) {

@@ -9,6 +9,24 @@
 #include <cstdint>
 #include <vector>
 
+// Positions of a mask that draw alike share a class letter: "X" draws as "Y", and every letter
+// outside "C", "V", "D", "O" and "Y" draws from the whole-password pool with no uniqueness rule,
+// as "Z".
+constexpr char drawingLetter(char maskLetter) {
+    switch (maskLetter) {
+    case 'C':
+    case 'V':
+    case 'D':
+    case 'O':
+    case 'Y':
+        return maskLetter;
+    case 'X':
+        return 'Y';
+    default:
+        return 'Z';
+    }
+}
+
 // A table of 256 entries, one for each byte value.
 using ByteTable = std::array<uint8_t, 256>;
 

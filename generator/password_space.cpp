@@ -1,5 +1,6 @@
 #include "generator/password_space.h"
 
+#include "generator/batch_plan.h"
 #include "generator/password_batch.h"
 
 #include <algorithm>
@@ -68,23 +69,6 @@ class ProfileInUse {
   private:
     PasswordProfile kept_;
 };
-
-// A position draws as its class letter: "X" as "Y", any letter outside "C", "V", "D", "O" and
-// "Y" from the whole-password pool under no rule, as "Z" does.
-char drawingLetter(char maskLetter) {
-    switch (maskLetter) {
-    case 'C':
-    case 'V':
-    case 'D':
-    case 'O':
-    case 'Y':
-        return maskLetter;
-    case 'X':
-        return 'Y';
-    default:
-        return 'Z';
-    }
-}
 
 // What one class offers at a position, in terms of groups: the characters that fall under a
 // uniqueness rule somewhere in the password are grouped by where they may be drawn and where

@@ -13,6 +13,8 @@
 #include "platform/window.h"
 #include "shell/shell_state.h"
 
+#include "tests/support/raise_log.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -27,25 +29,7 @@
 namespace shell_testing {
 namespace {
 
-// Records the top-level widgets raised (a raise sends them a z-order change).
-struct RaiseLog : QObject {
-    std::vector<QWidget*> raised;
-    RaiseLog() { qApp->installEventFilter(this); }
-    ~RaiseLog() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (event->type() == QEvent::ZOrderChange && widget && widget->isWindow())
-            raised.push_back(widget);
-        return false;
-    }
-    bool saw(const QWidget* w) const {
-        return std::find(raised.begin(), raised.end(), w) != raised.end();
-    }
-    bool sawMessageBox() const {
-        return std::any_of(raised.begin(), raised.end(),
-                           [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
-    }
-};
+using testing_support::RaiseLog;
 
 // The real program started a second time, as a child process.
 struct SecondStart {

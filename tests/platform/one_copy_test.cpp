@@ -5,6 +5,8 @@
 #include "platform/qt/native_window.h"
 #include "platform/qt/one_copy.h"
 #include "tests/platform/ui_test_support.h"
+#include "tests/support/raise_log.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -23,21 +25,7 @@ namespace {
 
 constexpr const char* name = "copytest";
 
-// Records which top-level widgets were raised (a raise sends them a z-order change).
-struct RaiseLog : QObject {
-    std::vector<QWidget*> raised;
-    RaiseLog() { qApp->installEventFilter(this); }
-    ~RaiseLog() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (event->type() == QEvent::ZOrderChange && widget && widget->isWindow())
-            raised.push_back(widget);
-        return false;
-    }
-    bool saw(QWidget* w) const {
-        return std::find(raised.begin(), raised.end(), w) != raised.end();
-    }
-};
+using testing_support::RaiseLog;
 
 class OneCopyTest : public WindowTest {
   protected:

@@ -6,21 +6,13 @@
 #include "platform/resource.h"
 #include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
+#include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
 #include <string>
 
 using namespace uitest;
 
 namespace {
-
-void put16(std::vector<unsigned char>& b, uint32_t v) {
-    b.push_back(static_cast<unsigned char>(v & 0xFF));
-    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
-}
-void put32(std::vector<unsigned char>& b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 
 // The palette of the files below: entry i is 0x00RRGGBB.
 uint32_t paletteEntry(uint32_t i) {
@@ -63,26 +55,7 @@ std::vector<unsigned char> bmp(int32_t width, int32_t height, uint16_t bits, Val
             }
         }
     }
-    std::vector<unsigned char> b = {'B', 'M'};
-    const uint32_t pixelsAt = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
-    put32(b, pixelsAt + static_cast<uint32_t>(pixels.size()));
-    put32(b, 0);
-    put32(b, pixelsAt);
-    put32(b, 40);
-    put32(b, static_cast<uint32_t>(width));
-    put32(b, static_cast<uint32_t>(height));
-    put16(b, 1);
-    put16(b, bits);
-    put32(b, 0);
-    put32(b, static_cast<uint32_t>(pixels.size()));
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, static_cast<uint32_t>(palette.size()));
-    put32(b, 0);
-    for (uint32_t c : palette)
-        put32(b, c);
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    return bmptest::bmpFile(width, height, bits, palette, pixels);
 }
 
 class HeldBitmaps : public WindowTest {

@@ -5,6 +5,7 @@
 #include "platform/qt/native_window.h"
 #include "platform/resource.h"
 #include "platform/ui/bmp.h"
+#include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
 #include <QFontInfo>
 #include <QImage>
@@ -20,40 +21,10 @@ namespace {
 constexpr DWORD mainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr COLORREF grey = RGB(192, 192, 192);
 
-void put16(std::vector<unsigned char>& b, uint32_t v) {
-    b.push_back(static_cast<unsigned char>(v & 0xFF));
-    b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
-}
-void put32(std::vector<unsigned char>& b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-// A BMP file: a 40-byte header, the palette (0x00RRGGBB words), and the rows as given (already
-// padded, in file order).
 std::vector<unsigned char> bmp(int32_t width, int32_t height, uint16_t bits,
                                const std::vector<uint32_t>& palette,
                                const std::vector<unsigned char>& rows, uint32_t compression = 0) {
-    std::vector<unsigned char> b = {'B', 'M'};
-    const uint32_t pixelsAt = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
-    put32(b, pixelsAt + static_cast<uint32_t>(rows.size()));
-    put32(b, 0);
-    put32(b, pixelsAt);
-    put32(b, 40);
-    put32(b, static_cast<uint32_t>(width));
-    put32(b, static_cast<uint32_t>(height));
-    put16(b, 1);
-    put16(b, bits);
-    put32(b, compression);
-    put32(b, static_cast<uint32_t>(rows.size()));
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, static_cast<uint32_t>(palette.size()));
-    put32(b, 0);
-    for (uint32_t c : palette)
-        put32(b, c);
-    b.insert(b.end(), rows.begin(), rows.end());
-    return b;
+    return bmptest::bmpFile(width, height, bits, palette, rows, compression);
 }
 
 constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, K = 0xFF000000, W = 0xFFFFFFFF;

@@ -1,7 +1,6 @@
 #include "app/commands.h"
 
 #include "app/help_about.h"
-#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "options/options_dialog.h"
@@ -9,6 +8,7 @@
 #include "profiles/document_state.h"
 #include "profiles/profile_commands.h"
 #include "profiles/profile_store.h"
+#include "shell/shell_state.h"
 
 namespace {
 void drawAndPaintBatch(HWND window) {

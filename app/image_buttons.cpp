@@ -1,10 +1,10 @@
 #include "app/image_buttons.h"
 
-#include "shell/shell_state.h"
 #include "platform/memory.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 
 HGLOBAL imageButtons = 0;
 HGLOBAL pressedButton = 0;

@@ -1,8 +1,8 @@
 #include "generator/optional_reseed_dialog.h"
 
-#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 
 BOOL PROCVALGFRITT(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {

@@ -1,12 +1,12 @@
 #include "options/options_dialog.h"
 
-#include "shell/shell_state.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
+#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <array>

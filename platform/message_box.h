@@ -11,8 +11,8 @@ int16_t MessageBox(HWND owner, const char* text, const char* caption, UINT flags
 namespace platform {
 struct MessageBoxRequest {
     HWND owner;
-    std::string text;     // 1252 bytes, as given
-    std::string caption;  // 1252 bytes, as given
+    std::string text;    // 1252 bytes, as given
+    std::string caption; // 1252 bytes, as given
     UINT flags;
 };
 // Answers a box; returns IDOK, IDCANCEL, IDYES, IDNO...

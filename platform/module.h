@@ -1,10 +1,10 @@
 #pragma once
 // Modules: LoadLibrary("RECVAULT") loads librecvault.so from the program's own directory, or
-// from the private library folder of the installed tree; GetProcAddress looks up an ordinal in the module's export table;
-// FreeLibrary calls the module's WEP.
+// from the private library folder of the installed tree; GetProcAddress looks up an ordinal in the
+// module's export table; FreeLibrary calls the module's WEP.
 #include "platform/types.h"
 
-HMODULE LoadLibrary(const char* moduleName);   // below 32 on failure, as on Windows
+HMODULE LoadLibrary(const char* moduleName); // below 32 on failure, as on Windows
 FARPROC GetProcAddress(HMODULE module, uint16_t ordinal);
 void FreeLibrary(HMODULE module);
 

@@ -8,28 +8,28 @@
 struct MenuItemTemplate {
     enum Kind : uint8_t { Command, Separator, PopupBegin, PopupEnd };
     Kind kind;
-    UINT id;            // command id; 0 for separators and pop-ups
-    const char* text;   // 1252 bytes; "&" marks the mnemonic, "\t" the key text at the right
+    UINT id;          // command id; 0 for separators and pop-ups
+    const char* text; // 1252 bytes; "&" marks the mnemonic, "\t" the key text at the right
 };
 
 struct AcceleratorTemplate {
-    BYTE flags;  // FVIRTKEY | FNOINVERT ...
-    WORD key;    // virtual key
+    BYTE flags; // FVIRTKEY | FNOINVERT ...
+    WORD key;   // virtual key
     UINT command;
 };
 
 struct DialogItemTemplate {
     int16_t id;
-    const char* className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX"
-    DWORD style;            // WS_CHILD | WS_VISIBLE are implied
-    int16_t x, y, cx, cy;   // dialog units
-    const char* text;       // 1252 bytes; for SS_ICON the icon's resource name
+    const char* className; // "BUTTON", "EDIT", "STATIC", "LISTBOX"
+    DWORD style;           // WS_CHILD | WS_VISIBLE are implied
+    int16_t x, y, cx, cy;  // dialog units
+    const char* text;      // 1252 bytes; for SS_ICON the icon's resource name
 };
 
 struct DialogTemplate {
     DWORD style;
-    int16_t x, y, cx, cy;  // dialog units
-    const char* caption;   // nullptr when the dialog has no caption
+    int16_t x, y, cx, cy; // dialog units
+    const char* caption;  // nullptr when the dialog has no caption
     const char* fontName;
     int16_t fontPointSize;
     std::span<const DialogItemTemplate> items;

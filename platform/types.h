@@ -59,8 +59,12 @@ struct MSG {
     POINT pt;
 };
 
-constexpr WORD LOWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF); }
-constexpr WORD HIWORD(LPARAM l) { return static_cast<WORD>(static_cast<DWORD>(l) >> 16); }
+constexpr WORD LOWORD(LPARAM l) {
+    return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF);
+}
+constexpr WORD HIWORD(LPARAM l) {
+    return static_cast<WORD>(static_cast<DWORD>(l) >> 16);
+}
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
     return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }

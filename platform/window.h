@@ -31,7 +31,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
 
 BOOL ShowWindow(HWND window, int16_t command);
 void UpdateWindow(HWND window);
-BOOL OpenIcon(HWND window);         // restores a minimised window
+BOOL OpenIcon(HWND window); // restores a minimised window
 BOOL BringWindowToTop(HWND window);
 BOOL IsIconic(HWND window);
 BOOL IsWindowVisible(HWND window);
@@ -40,7 +40,7 @@ BOOL EnableWindow(HWND window, BOOL enable);
 
 void SetWindowText(HWND window, const char* text);
 int16_t GetWindowText(HWND window, char* buffer, int16_t size);
-void GetWindowRect(HWND window, RECT* rect);   // outer rectangle, screen coordinates
+void GetWindowRect(HWND window, RECT* rect); // outer rectangle, screen coordinates
 void GetClientRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int16_t x, int16_t y, int16_t width,
                   int16_t height, UINT flags);

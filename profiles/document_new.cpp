@@ -1,8 +1,8 @@
-#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "profiles/document_state.h"
+#include "shell/shell_state.h"
 
 void newProfile() {
     setTitleNew(newProfileCaption);

@@ -1,7 +1,7 @@
 #include "profiles/document_state.h"
 
-#include "shell/shell_state.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 
 #include <string>
 

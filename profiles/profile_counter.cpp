@@ -1,10 +1,10 @@
 // The INI counter that names new profile files, and the index that must exist beside them.
 #include "profiles/profile_store.h"
 
-#include "shell/shell_state.h"
 #include "platform/file.h"
 #include "platform/profile_string.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 int32_t profileFileCounter = 0;
 

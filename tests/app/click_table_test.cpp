@@ -1,7 +1,7 @@
 // One click on the image buttons of the real main window, row by row of its state table.
 #include "app/image_buttons.h"
-#include "shell/shell_state.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <vector>

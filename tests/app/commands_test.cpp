@@ -1,9 +1,9 @@
 // The command dispatch of the main window: each command reaches its dialog.
-#include "shell/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
+#include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QAction>

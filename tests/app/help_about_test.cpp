@@ -1,13 +1,13 @@
 // The Help and About dialogs through the real dialog manager: centred above other windows,
 // Esc closing neither, Enter and the buttons closing them, and the manual's launch.
 #include "app/help_about.h"
-#include "shell/shell_state.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QTimer>

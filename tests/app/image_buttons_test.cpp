@@ -1,7 +1,7 @@
 // The image-button records: the list through handles, the strict hit test, freeing by id.
 #include "app/image_buttons.h"
-#include "shell/shell_state.h"
 #include "platform/memory.h"
+#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
 

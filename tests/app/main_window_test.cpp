@@ -1,12 +1,12 @@
 // The real main window after start-up: caption, picture, batch, closing, keys, centring.
 #include "app/image_buttons.h"
-#include "shell/shell_state.h"
 #include "generator/password_batch.h"
 #include "platform/memory.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
+#include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 // Journeys through the options dialog: accepted and refused options, change detection, and
 // the profile file that a Save writes afterwards.
-#include "shell/shell_state.h"
 #include "generator/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
+#include "shell/shell_state.h"
 #include "tests/e2e/journey_fixture.h"
 
 #include <QLineEdit>

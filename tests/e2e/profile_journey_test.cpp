@@ -1,10 +1,10 @@
 // Journeys through the profile commands: Save as, Open, Save, Delete and Exit, with the files
 // they leave behind checked byte for byte.
-#include "shell/shell_state.h"
 #include "generator/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
+#include "shell/shell_state.h"
 #include "tests/e2e/journey_fixture.h"
 #include "tests/support/failing_write_layer.h"
 

@@ -2,10 +2,10 @@
 // What the store's fuzzers share: a fresh program directory in /tmp seen through the DOS view,
 // RECVAULT bound and set up with it, every message box answered with OK (and counted), and a
 // check that stops the fuzzer at the first broken promise.
-#include "shell/shell_state.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "recvault/import/recvault_import.h"
+#include "shell/shell_state.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,5 @@
 // The password panel drawn into the main window's client image, and the "VALGFRITT" dialog
 // under reseed policy 3, drawn by the Qt backend on the offscreen platform.
-#include "shell/shell_state.h"
 #include "generator/batch_painting.h"
 #include "generator/drawing_list.h"
 #include "generator/optional_reseed_dialog.h"
@@ -14,6 +13,7 @@
 #include "platform/test_hook.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
+#include "shell/shell_state.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "tests/support/program/program_session.h"
 
 #include "app/main_window.h"
-#include "shell/shell_state.h"
 #include "platform/instance.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
 #include "resources/program_resources.h"
+#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
 

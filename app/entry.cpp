@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 // For the start-up benchmark and the tests that start the program: once the main window has
@@ -37,9 +38,9 @@ void reportFirstPresentation() {
 }
 
 // Says once, in a message box and on standard error, why the program does not start.
-int16_t refuseStart(const char* message) {
-    std::fprintf(stderr, "tarvelin: %s\n", message);
-    MessageBox(0, message, "TARVELIN v.3.1", MB_OK | MB_ICONEXCLAMATION);
+int16_t refuseStart(const std::string& message) {
+    std::fprintf(stderr, "tarvelin: %s\n", message.c_str());
+    MessageBox(0, message.c_str(), appCaptionText, MB_OK | MB_ICONEXCLAMATION);
     return 1;
 }
 } // namespace
@@ -92,8 +93,8 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
     // Without the library no profile could be saved or opened, and every file operation would
     // fail without a word, so the program does not start.
     if (!rv::bindRecvault()) {
-        return refuseStart("The record-file library RECVAULT (librecvault.so) cannot be loaded. "
-                           "Quorrel cannot start without it.");
+        return refuseStart("The record-file library RECVAULT (librecvault.so) cannot be loaded: " +
+                           rv::bindFailure() + ". Quorrel cannot start without it.");
     }
     // Before the window exists, so that even a toolkit that shows it at once is heard.
     reportFirstPresentation();

@@ -123,7 +123,7 @@ BOOL initInstance(HINSTANCE instance, int16_t showCommand) {
     documentState.isDirty = 0;
     documentState.isNew = 0;
     dialogActive = 0;
-    copyText(appCaption, "TARVELIN v.3.1");
+    copyText(appCaption, appCaptionText);
     takeProgramDirectory();
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     screenHeight = GetSystemMetrics(SM_CYSCREEN);

@@ -5,7 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
-#include "profiles/document_state.h"
+#include "shell/document_state.h"
 #include "shell/shell_state.h"
 
 #include <algorithm>

@@ -18,7 +18,6 @@ namespace {
 struct Module {
     void* library = nullptr;
     const ModuleExport* exports = nullptr;
-    std::string file;
     int uses = 0;
 };
 
@@ -26,6 +25,17 @@ constexpr HMODULE fileNotFound = 2;
 constexpr HMODULE invalidModule = 11;
 
 std::mutex moduleMutex;
+thread_local std::string lastFailure;
+
+// The loader's reason for the failure just met.
+HMODULE failed(HMODULE code, const std::string& reason) {
+    lastFailure = reason;
+    return code;
+}
+std::string loaderReason(const std::string& what) {
+    const char* reason = dlerror();
+    return reason != nullptr ? std::string(reason) : what;
+}
 // Up to 31 modules at once. A handle's generation sits above its five slot bits, so handles
 // are 32 and above, as on Windows, where smaller numbers are error codes; a module unloaded
 // and another loaded never share a handle.
@@ -94,31 +104,30 @@ Module* find(HMODULE handle) {
 } // namespace
 
 HMODULE LoadLibrary(const char* moduleName) {
+    lastFailure.clear();
     std::string file = libraryFile(moduleName);
     if (file.empty())
-        return fileNotFound;
+        return failed(fileNotFound, "no module can have that name");
     void* library = nullptr;
-    std::string loaded;
     for (const auto& path : candidates(file)) {
         if (!isFile(path))
             continue;
         library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr)
-            return invalidModule;
-        loaded = path;
+            return failed(invalidModule, loaderReason(path + ": cannot be loaded"));
         break;
     }
     if (library == nullptr) {
         // The loader's own search (its cache and LD_LIBRARY_PATH).
         library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr)
-            return fileNotFound;
-        loaded = file;
+            return failed(fileNotFound, loaderReason(file + ": not found"));
     }
     auto* exports = static_cast<const ModuleExport*>(dlsym(library, "QuorrelExportTable"));
     if (exports == nullptr) {
+        const std::string reason = loaderReason(file + " has no table of ordinals");
         dlclose(library);
-        return invalidModule;
+        return failed(invalidModule, reason);
     }
     std::lock_guard lock(moduleMutex);
     // A module loaded twice is one module used twice, as on Windows.
@@ -133,12 +142,16 @@ HMODULE LoadLibrary(const char* moduleName) {
         dlclose(library); // the loader counted this load too
         return known;
     }
-    const HMODULE handle = modules.add(Module{library, exports, loaded, 1});
+    const HMODULE handle = modules.add(Module{library, exports, 1});
     if (handle == 0) {
         dlclose(library);
-        return invalidModule;
+        return failed(invalidModule, "too many modules are loaded");
     }
     return handle;
+}
+
+std::string moduleLoadFailure() {
+    return lastFailure;
 }
 
 FARPROC GetProcAddress(HMODULE module, uint16_t ordinal) {

@@ -11,6 +11,8 @@ extern HBITMAP mainBitmap;
 extern HBITMAP upBitmaps[3];   // "UP1", "UP2", "UP3"
 extern HBITMAP downBitmaps[3]; // "DOWN1", "DOWN2", "DOWN3"
 extern std::array<char, 20> appCaption;
+// The caption of every message box of the program, which appCaption holds once it is set up.
+inline constexpr const char* appCaptionText = "TARVELIN v.3.1";
 extern std::array<char, 256> programDirectory;
 extern std::array<char, 270> iniPath;
 extern int16_t screenWidth;

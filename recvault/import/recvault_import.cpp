@@ -4,47 +4,37 @@
 #include "recvault/import/recvault_import.h"
 
 #include "platform/module.h"
-
-#include <array>
+#include "recvault/recvault_exports.h"
 
 namespace rv {
+
+#define RECVAULT_IMPORT_DEFINITION(function) ImportCall<decltype(&::function)> function;
+RECVAULT_IMPORTS(RECVAULT_IMPORT_DEFINITION)
+#undef RECVAULT_IMPORT_DEFINITION
+
 namespace {
 
-using ReorgFn = int16_t (*)();
-using PathFn = int16_t (*)(const char*);
-using OpenFn = int16_t (*)(const char*, int16_t);
-using HandleFn = int16_t (*)(int16_t);
-using ReadFn = int16_t (*)(int16_t, void*, uint16_t);
-using WriteIndexFn = int16_t (*)(int16_t, RecVaultRecord, uint16_t);
-using WriteFn = int16_t (*)(int16_t, const void*, uint16_t);
-using PositionFn = int32_t (*)(int16_t, int32_t, int16_t);
-using InitFn = void (*)(HWND, int16_t, const char*, const char*);
-
-struct Imports {
-    ReorgFn reorgIndexFile = nullptr;
-    PathFn createFile = nullptr;
-    PathFn deleteFile = nullptr;
-    OpenFn openIndexFile = nullptr;
-    OpenFn openSeqFile = nullptr;
-    HandleFn closeIndexFile = nullptr;
-    HandleFn closeFile = nullptr;
-    ReadFn readIndexFile = nullptr;
-    ReadFn readFile = nullptr;
-    WriteIndexFn writeIndexFile = nullptr;
-    WriteFn writeFile = nullptr;
-    PositionFn positionIndexFile = nullptr;
-    PathFn changeDir = nullptr;
-    InitFn initVariables = nullptr;
-};
-
-Imports imports;
 HMODULE module = 0;
+std::string failure;
 // LoadLibrary reports failure with a value below 32.
 constexpr HMODULE kFirstValidModule = 32;
 
-template <typename Function> bool bind(HMODULE from, uint16_t ordinal, Function& slot) {
-    slot = reinterpret_cast<Function>(GetProcAddress(from, ordinal));
-    return slot != nullptr;
+// Every import's ordinal is one the module's list holds.
+#define RECVAULT_IMPORT_ORDINAL(function)                                                          \
+    static_assert(recvault_ordinal::function >= 1 &&                                               \
+                  recvault_ordinal::function <= recvault_ordinal::all.size());
+RECVAULT_IMPORTS(RECVAULT_IMPORT_ORDINAL)
+#undef RECVAULT_IMPORT_ORDINAL
+
+template <typename Call> bool bind(HMODULE from, uint16_t ordinal, Call& call) {
+    call.bound = reinterpret_cast<typename Call::Function>(GetProcAddress(from, ordinal));
+    return call.bound != nullptr;
+}
+
+void unbindAll() {
+#define RECVAULT_IMPORT_UNBIND(function) function.bound = nullptr;
+    RECVAULT_IMPORTS(RECVAULT_IMPORT_UNBIND)
+#undef RECVAULT_IMPORT_UNBIND
 }
 
 } // namespace
@@ -55,35 +45,35 @@ bool bindRecvault() {
     }
     const HMODULE loaded = LoadLibrary("RECVAULT");
     if (loaded < kFirstValidModule) {
+        failure = moduleLoadFailure();
         return false;
     }
-    Imports bound;
-    const std::array found = {
-        bind(loaded, 2, bound.reorgIndexFile), bind(loaded, 4, bound.createFile),
-        bind(loaded, 7, bound.deleteFile),     bind(loaded, 9, bound.openIndexFile),
-        bind(loaded, 10, bound.openSeqFile),   bind(loaded, 11, bound.closeIndexFile),
-        bind(loaded, 12, bound.closeFile),     bind(loaded, 13, bound.readIndexFile),
-        bind(loaded, 14, bound.readFile),      bind(loaded, 15, bound.writeIndexFile),
-        bind(loaded, 16, bound.writeFile),     bind(loaded, 17, bound.positionIndexFile),
-        bind(loaded, 18, bound.changeDir),     bind(loaded, 21, bound.initVariables),
-    };
-    for (const bool ok : found) {
-        if (!ok) {
-            // A module without every import is not used at all.
-            FreeLibrary(loaded);
-            return false;
-        }
+    bool complete = true;
+#define RECVAULT_IMPORT_BIND(function)                                                             \
+    complete = bind(loaded, recvault_ordinal::function, function) && complete;
+    RECVAULT_IMPORTS(RECVAULT_IMPORT_BIND)
+#undef RECVAULT_IMPORT_BIND
+    if (!complete) {
+        // A module without every import is not used at all.
+        unbindAll();
+        FreeLibrary(loaded);
+        failure = "librecvault.so lacks one of its exports";
+        return false;
     }
-    imports = bound;
+    failure.clear();
     module = loaded;
     return true;
+}
+
+const std::string& bindFailure() {
+    return failure;
 }
 
 void unbindRecvault() {
     if (module == 0) {
         return;
     }
-    imports = Imports{};
+    unbindAll();
     const HMODULE loaded = module;
     module = 0;
     FreeLibrary(loaded);
@@ -91,52 +81,6 @@ void unbindRecvault() {
 
 bool recvaultBound() {
     return module != 0;
-}
-
-int16_t REORGINDEXFILE() {
-    return imports.reorgIndexFile ? imports.reorgIndexFile() : -1;
-}
-int16_t CREATEFILE(const char* path) {
-    return imports.createFile ? imports.createFile(path) : -1;
-}
-int16_t DELETEFILE(const char* path) {
-    return imports.deleteFile ? imports.deleteFile(path) : -1;
-}
-int16_t OPENINDEXFILE(const char* path, int16_t mode) {
-    return imports.openIndexFile ? imports.openIndexFile(path, mode) : -1;
-}
-int16_t OPENSEQFILE(const char* path, int16_t mode) {
-    return imports.openSeqFile ? imports.openSeqFile(path, mode) : -1;
-}
-int16_t CLOSEINDEXFILE(int16_t handle) {
-    return imports.closeIndexFile ? imports.closeIndexFile(handle) : -1;
-}
-int16_t CLOSEFILE(int16_t handle) {
-    return imports.closeFile ? imports.closeFile(handle) : -1;
-}
-int16_t READINDEXFILE(int16_t handle, void* buffer, uint16_t count) {
-    return imports.readIndexFile ? imports.readIndexFile(handle, buffer, count) : -1;
-}
-int16_t READFILE(int16_t handle, void* buffer, uint16_t count) {
-    return imports.readFile ? imports.readFile(handle, buffer, count) : -1;
-}
-int16_t WRITEINDEXFILE(int16_t handle, RecVaultRecord record, uint16_t count) {
-    return imports.writeIndexFile ? imports.writeIndexFile(handle, record, count) : -1;
-}
-int16_t WRITEFILE(int16_t handle, const void* buffer, uint16_t count) {
-    return imports.writeFile ? imports.writeFile(handle, buffer, count) : -1;
-}
-int32_t POSITIONINDEXFILE(int16_t handle, int32_t offset, int16_t origin) {
-    return imports.positionIndexFile ? imports.positionIndexFile(handle, offset, origin) : -1;
-}
-int16_t CHANGEDIR(const char* path) {
-    return imports.changeDir ? imports.changeDir(path) : -1;
-}
-void RECVAULTINITVARIABLES(HWND owner, int16_t reserved, const char* directory,
-                           const char* caption) {
-    if (imports.initVariables) {
-        imports.initVariables(owner, reserved, directory, caption);
-    }
 }
 
 } // namespace rv

@@ -1,28 +1,55 @@
 #pragma once
-// The program's imports of RECVAULT, bound by ordinal when the program starts. The calls have
-// the exports' names and arguments; before binding (or when it failed) each one returns -1.
+// The program's imports of RECVAULT, bound by ordinal when the program starts. Each call has the
+// export's name and the type its declaration in recvault.h gives it; before binding (or when it
+// failed) each one returns -1, and the set-up call does nothing.
 #include "recvault/recvault.h"
 
+#include <string>
+#include <type_traits>
+
 namespace rv {
-// Loads RECVAULT and binds ordinals 2, 4, 7, 9 to 18 and 21; true when every one was found.
+// Loads RECVAULT and binds every import below; true when every one was found.
 bool bindRecvault();
+// Why the last bindRecvault failed, for the user ("" when it did not).
+const std::string& bindFailure();
 // Unloads the module; the loader calls its WEP.
 void unbindRecvault();
 bool recvaultBound();
 
-int16_t REORGINDEXFILE();
-int16_t CREATEFILE(const char* path);
-int16_t DELETEFILE(const char* path);
-int16_t OPENINDEXFILE(const char* path, int16_t mode);
-int16_t OPENSEQFILE(const char* path, int16_t mode);
-int16_t CLOSEINDEXFILE(int16_t handle);
-int16_t CLOSEFILE(int16_t handle);
-int16_t READINDEXFILE(int16_t handle, void* buffer, uint16_t count);
-int16_t READFILE(int16_t handle, void* buffer, uint16_t count);
-int16_t WRITEINDEXFILE(int16_t handle, RecVaultRecord record, uint16_t count);
-int16_t WRITEFILE(int16_t handle, const void* buffer, uint16_t count);
-int32_t POSITIONINDEXFILE(int16_t handle, int32_t offset, int16_t origin);
-int16_t CHANGEDIR(const char* path);
-void RECVAULTINITVARIABLES(HWND owner, int16_t reserved, const char* directory,
-                           const char* caption);
+// One import: callable as the export is, through the address bound to it.
+template <typename Function> struct ImportCall;
+template <typename Result, typename... Args> struct ImportCall<Result (*)(Args...)> {
+    using Function = Result (*)(Args...);
+    Function bound = nullptr;
+
+    Result operator()(Args... args) const {
+        if (bound != nullptr) {
+            return bound(args...);
+        }
+        if constexpr (!std::is_void_v<Result>) {
+            return Result{-1};
+        }
+    }
+};
+
+// X(function) for every export the program calls.
+#define RECVAULT_IMPORTS(X)                                                                        \
+    X(REORGINDEXFILE)                                                                              \
+    X(CREATEFILE)                                                                                  \
+    X(DELETEFILE)                                                                                  \
+    X(OPENINDEXFILE)                                                                               \
+    X(OPENSEQFILE)                                                                                 \
+    X(CLOSEINDEXFILE)                                                                              \
+    X(CLOSEFILE)                                                                                   \
+    X(READINDEXFILE)                                                                               \
+    X(READFILE)                                                                                    \
+    X(WRITEINDEXFILE)                                                                              \
+    X(WRITEFILE)                                                                                   \
+    X(POSITIONINDEXFILE)                                                                           \
+    X(CHANGEDIR)                                                                                   \
+    X(RECVAULTINITVARIABLES)
+
+#define RECVAULT_IMPORT_DECLARATION(function) extern ImportCall<decltype(&::function)> function;
+RECVAULT_IMPORTS(RECVAULT_IMPORT_DECLARATION)
+#undef RECVAULT_IMPORT_DECLARATION
 } // namespace rv

@@ -2,6 +2,9 @@
 // index as it was and no copy behind; the copy replaces the index in one rename.
 #include "platform/file.h"
 #include "recvault_fixture.h"
+#include "tests/support/file_event_layer.h"
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +201,23 @@ TEST_F(CompactionTest, AWriteThatFailsAfterAnyNumberOfBytesLeavesTheIndexWhole) 
             }
         }
     }
+}
+
+TEST_F(CompactionTest, TheCopyReachesTheDiskBeforeItReplacesTheIndex) {
+    writeBytes(index(), A + marked(B) + C);
+    std::vector<std::string> log;
+    {
+        testing_support::FileEventLayer layer(0, testing_support::FileEventLayer::At::fail);
+        ASSERT_EQ(REORGINDEXFILE(), 0);
+        log = layer.log();
+    }
+    const auto write = std::find(log.begin(), log.end(), "write 88");
+    const auto rename = std::find(log.begin(), log.end(), "rename PWTEMP.INS PWINDEX.INS");
+    ASSERT_NE(write, log.end()) << testing::PrintToString(log);
+    ASSERT_NE(rename, log.end()) << testing::PrintToString(log);
+    EXPECT_NE(std::find(write, rename, "flush"), rename)
+        << "no flush between the copy's write and its rename: " << testing::PrintToString(log);
+    EXPECT_EQ(readBytes(index()), A + C);
 }
 
 } // namespace

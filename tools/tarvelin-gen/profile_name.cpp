@@ -6,6 +6,7 @@
 #include "profiles/profile_store.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
+#include "tools/tarvelin-gen/recvault_binding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,12 +61,7 @@ std::optional<std::string> readNamedProfile(const std::string& name) {
     }
     std::error_code ignored;
     const fs::path directory = fs::absolute(*folder, ignored);
-    if (appCaption[0] == '\0') {
-        std::strncpy(appCaption.data(), "TARVELIN v.3.1", appCaption.size() - 1);
-    }
-    if (!rv::bindRecvault()) {
-        MessageBox(0, "The library RECVAULT cannot be loaded.", appCaption.data(),
-                   MB_OK | MB_ICONEXCLAMATION);
+    if (!bindRecvaultForTool()) {
         return "the saved profiles cannot be read without RECVAULT";
     }
     // The store works in the program directory, named the DOS way.

@@ -5,6 +5,7 @@
 #include "profiles/profile_store.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
+#include "tools/tarvelin-gen/recvault_binding.h"
 
 #include <cstring>
 #include <filesystem>
@@ -39,12 +40,7 @@ ProfileOption takeProfileOption(std::vector<std::string>& args) {
 }
 
 int16_t readProfileOption(const std::string& file) {
-    if (appCaption[0] == '\0') {
-        std::strncpy(appCaption.data(), "TARVELIN v.3.1", appCaption.size() - 1);
-    }
-    if (!rv::bindRecvault()) {
-        MessageBox(0, "The library RECVAULT cannot be loaded.", appCaption.data(),
-                   MB_OK | MB_ICONEXCLAMATION);
+    if (!bindRecvaultForTool()) {
         return 0;
     }
     // The library names files the DOS way; the file is given as a host path. A link named on

@@ -1,4 +1,4 @@
-#include "profiles/document_state.h"
+#include "shell/document_state.h"
 
 #include "platform/window.h"
 #include "shell/shell_state.h"

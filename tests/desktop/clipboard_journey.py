@@ -10,7 +10,7 @@ import time
 
 import desktop_session as ds
 
-SECONDS = 3
+SECONDS = 2
 # The default profile: consonant, vowel, consonant, vowel, consonant, other, digit.
 PASSWORD = re.compile(r"^[A-Z]{5}.[0-9]$")
 
@@ -77,7 +77,7 @@ def journey(p):
     other.stdin.close()
     try:
         clipboard_becomes(p, "another program's text")
-        time.sleep(SECONDS + 1.5)
+        time.sleep(SECONDS + 1)
         assert p.selection("clipboard") == "another program's text"
     finally:
         other.terminate()

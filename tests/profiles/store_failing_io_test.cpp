@@ -3,6 +3,7 @@
 // not shown as one.
 #include "tests/profiles/store_fixture.h"
 #include "tests/support/failing_write_layer.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ using store_test::indexEntry;
 using store_test::profileBytes;
 using store_test::StoreTest;
 using testing_support::FailingWriteLayer;
+
+// Some 7,000 runs, each making and removing a handful of files: a memory-backed folder, where
+// the machine has one, spares the disk's journal.
+[[maybe_unused]] const bool inMemory = testing_support::preferMemoryBackedTemp();
 
 const FailingWriteLayer::Mode kModes[] = {FailingWriteLayer::Mode::Fail,
                                           FailingWriteLayer::Mode::Short};

@@ -36,4 +36,8 @@ long FailingWriteLayer::write(int fd, const void* buffer, unsigned long count) {
     return -1;
 }
 
+int FailingWriteLayer::flush(int /*fd*/) {
+    return 0;
+}
+
 } // namespace testing_support

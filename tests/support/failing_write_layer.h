@@ -21,6 +21,9 @@ class FailingWriteLayer final : public platform::WriteLayer {
     FailingWriteLayer& operator=(const FailingWriteLayer&) = delete;
 
     long write(int fd, const void* buffer, unsigned long count) override;
+    // What these tests see is which bytes reach the file, not whether they would outlive a
+    // power cut, so a flush succeeds at once instead of waiting for the disk.
+    int flush(int fd) override;
     unsigned long bytesWritten() const { return written_; }
     // Whether any write was cut or refused.
     bool tripped() const { return tripped_; }

@@ -8,10 +8,25 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
 namespace testing_support {
+
+bool preferMemoryBackedTemp() {
+    constexpr long memoryFileSystem = 0x01021994; // tmpfs
+    const char* base = std::getenv("TMPDIR");
+    if (base != nullptr && *base != '\0') {
+        return false;
+    }
+    struct statfs info {};
+    if (statfs("/dev/shm", &info) != 0 || static_cast<long>(info.f_type) != memoryFileSystem ||
+        access("/dev/shm", W_OK | X_OK) != 0) {
+        return false;
+    }
+    return setenv("TMPDIR", "/dev/shm", 1) == 0;
+}
 
 TempDirectory::TempDirectory() {
     const char* base = std::getenv("TMPDIR");

@@ -5,6 +5,11 @@
 
 namespace testing_support {
 
+// For a test that makes and removes thousands of files: from now on, temporary directories
+// lie in memory (/dev/shm) when the machine has such a folder and TMPDIR names none other.
+// True when they do.
+bool preferMemoryBackedTemp();
+
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end.
 class TempDirectory {
   public:

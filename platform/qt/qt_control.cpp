@@ -88,6 +88,12 @@ class DialogKeys : public QObject {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;
         }
+        // Outside an edit the arrows are the dialog manager's (the toolkit's buttons would
+        // move the focus as Tab does).
+        if (kind_ != ControlKind::Edit && kind_ != ControlKind::ListBox && isArrow(key)) {
+            ui::keyInput(control_, virtualKeyOf(key), modifiers);
+            return true;
+        }
         // A letter typed without Ctrl or Alt outside an edit; a button keeps its Space.
         const QString text = event.text();
         if (kind_ != ControlKind::Edit && !(modifiers & (FCONTROL | FALT)) && text.size() == 1 &&
@@ -98,6 +104,11 @@ class DialogKeys : public QObject {
             return true;
         }
         return false;
+    }
+
+    static bool isArrow(int key) {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+               key == Qt::Key_Right;
     }
 
     static bool isListKey(int key) {
@@ -283,6 +294,8 @@ void ControlWindow::sync(const ui::Window& w) {
         auto* b = static_cast<QAbstractButton*>(widget_);
         b->setText(fromCp1252(w.text));
         b->setChecked(s && s->checked);
+        // A radio button is a tab stop while it is checked.
+        b->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         break;
     }
     case ControlKind::GroupBox:

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -255,6 +256,20 @@ TEST_F(DarkTheme, HelpKeepsItsColours) {
                             expectReadable(d, "HELP", IDOK);
                             gui::click(d, IDOK);
                         }}});
+}
+
+TEST_F(DarkTheme, AMessageBoxOverADialogFollowsTheDesktop) {
+    command(
+        IDM_OPTIONS,
+        {{"CONFIG", [](HWND d) {
+              // Made as the layer makes a message box: the dialog is its parent.
+              const QMessageBox box(QMessageBox::Information, "Quorrel", "Text", QMessageBox::Ok,
+                                    platform::qt::widgetOf(d));
+              for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button}) {
+                  EXPECT_EQ(box.palette().color(role), darkPalette().color(role));
+              }
+              gui::click(d, IDCANCEL);
+          }}});
 }
 
 TEST_F(DarkTheme, TheFixedColoursHoldWhenTheDesktopChangesItsThemeMeanwhile) {

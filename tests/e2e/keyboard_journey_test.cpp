@@ -5,6 +5,7 @@
 #include "generator/password_profile.h"
 #include "platform/exec.h"
 #include "platform/qt/native_window.h"
+#include "platform/ui/dialog_state.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "shell/shell_state.h"
@@ -121,7 +122,7 @@ TEST_F(KeyboardJourney, OpenByKeysOrByTheFirstLetterAlone) {
                                 gui::press(d, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
                                 // A letter no line begins with leaves the dialog open.
                                 if (std::string_view(c.text) == "n") {
-                                    EXPECT_TRUE(IsWindow(d)) << c.name;
+                                    EXPECT_FALSE(platform::ui::dialogState(d)->ended) << c.name;
                                     gui::press(d, Qt::Key_End);
                                 }
                                 gui::press(d, Qt::Key_Return);

@@ -249,6 +249,23 @@ TEST_F(KeyboardJourney, TabInTheOptionsStopsAtTheCheckedRadioButtons) {
     EXPECT_EQ(passwordProfile.passwordLength, 7);
 }
 
+TEST_F(KeyboardJourney, ArrowsOnTheOptionsCheckBoxesStayInTheirGroup) {
+    std::vector<int16_t> stops;
+    command(IDM_OPTIONS,
+            {{"CONFIG", [&](HWND d) {
+                  gui::press(d, Qt::Key_Tab); // 102
+                  for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+                      gui::press(d, key);
+                      stops.push_back(focusedId(d));
+                  }
+                  gui::click(d, IDCANCEL);
+              }}});
+    // 101, 102 and 109 come before the first WS_GROUP; the arrows go among them, and the
+    // length field keeps its own.
+    EXPECT_EQ(stops, (std::vector<int16_t>{109, 102, 101, 101}));
+    EXPECT_EQ(passwordProfile.createMethod, 3);
+}
+
 TEST_F(KeyboardJourney, TheMethodAndTheResetPolicyChangeByArrowKeys) {
     std::vector<int16_t> stops;
     std::deque<std::pair<std::string, Step>> steps;
@@ -257,7 +274,9 @@ TEST_F(KeyboardJourney, TheMethodAndTheResetPolicyChangeByArrowKeys) {
             gui::press(d, Qt::Key_Tab);
         }
         stops.push_back(focusedId(d)); // 116, the mask
-        gui::press(d, Qt::Key_Up);     // 115, fixed lengths
+        gui::press(d, Qt::Key_Down);   // round to 114, random lengths
+        stops.push_back(focusedId(d));
+        gui::press(d, Qt::Key_Right); // 115, fixed lengths
         stops.push_back(focusedId(d));
         gui::press(d, Qt::Key_Tab); // 117
         stops.push_back(focusedId(d));
@@ -274,7 +293,7 @@ TEST_F(KeyboardJourney, TheMethodAndTheResetPolicyChangeByArrowKeys) {
         steps.emplace_back("VALGFRITT", [](HWND d) { gui::press(d, Qt::Key_Return); });
     }
     command(IDM_OPTIONS, steps);
-    EXPECT_EQ(stops, (std::vector<int16_t>{116, 115, 117, 119, 101}));
+    EXPECT_EQ(stops, (std::vector<int16_t>{116, 114, 115, 117, 119, 101}));
     EXPECT_EQ(passwordProfile.createMethod, 2);
     EXPECT_EQ(passwordProfile.reseedPolicy, 3);
     EXPECT_EQ(documentState.isDirty, 1);

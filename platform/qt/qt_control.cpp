@@ -89,8 +89,8 @@ class DialogKeys : public QObject {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;
         }
-        // Outside an edit the arrows are the dialog manager's (the toolkit's buttons would
-        // move the focus as Tab does).
+        // Outside an edit and a list box the arrows are the dialog manager's (the toolkit's
+        // buttons would move the focus as Tab does).
         if (kind_ != ControlKind::Edit && kind_ != ControlKind::ListBox && isArrow(key)) {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;

@@ -6,8 +6,10 @@
 #include "platform/qt/native_window.h"
 #include "platform/text.h"
 #include "platform/ui/accessible_parts.h"
+#include "platform/ui/dialog_state.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -242,9 +244,47 @@ class ClientAccessible : public QAccessibleWidget {
     }
 };
 
+// The frame of a top-level window: a dialog is a dialog, any other window a frame.
+QAccessibleInterface* frameInterface(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !widget->isWindow()) {
+        return nullptr;
+    }
+    const HWND window = windowOfWidget(widget);
+    const ui::Window* w = ui::findWindow(window);
+    if (!w || widgetOf(window) != widget) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(widget, w->className == ui::dialogClassName ? QAccessible::Dialog
+                                                                             : QAccessible::Window);
+}
+
+// A message box is a dialog to readers, as every other dialog of the program is; its caption
+// names it and its text describes it.
+class MessageBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const QMessageBox*>(widget());
+        if (t == QAccessible::Name) {
+            return box->windowTitle();
+        }
+        if (t == QAccessible::Description) {
+            return box->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* makeInterface(const QString&, QObject* object) {
+    if (auto* box = qobject_cast<QMessageBox*>(object)) {
+        return new MessageBoxAccessible(box);
+    }
     if (auto* client = dynamic_cast<ClientArea*>(object)) {
         return new ClientAccessible(client);
+    }
+    if (QAccessibleInterface* frame = frameInterface(object)) {
+        return frame;
     }
     return dialogControlInterface(object);
 }

@@ -1,5 +1,6 @@
-// Accessible names and roles of dialog controls: an edit or a list box is named by its label,
-// a group box is a grouping named by its title, a radio button is a radio button.
+// Accessible names, descriptions and roles of dialog controls: an edit or a list box is named
+// by its label, any other control is described by the label on its row to its left, a group
+// box is a grouping named by its title, a radio button is a radio button.
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
@@ -14,6 +15,22 @@
 namespace platform::qt {
 namespace {
 
+// A button's text as it reads: "&&" is an ampersand, a single "&" marks the mnemonic.
+QString withoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out.push_back(QLatin1Char('&'));
+                ++i;
+            }
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 // A radio button without the toolkit's automatic exclusivity (the dialog procedure keeps its
 // group) would pass for a check box; it is a radio button.
 class RadioAccessible : public QAccessibleWidget {
@@ -22,8 +39,7 @@ class RadioAccessible : public QAccessibleWidget {
         : QAccessibleWidget(button, QAccessible::RadioButton) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            QString name = radio()->text();
-            return name.remove(QLatin1Char('&'));
+            return withoutMnemonic(radio()->text());
         }
         return QAccessibleWidget::text(t);
     }
@@ -53,12 +69,16 @@ bool isLabel(ui::ControlKind k) {
            k == ui::ControlKind::TextLeftNoWrap;
 }
 
-// The label of a control: the text on its row that ends left of it (the one sharing the most
-// of its height, then the nearest), else the nearest text above it that overlaps it across.
-const ui::Window* labelOf(const ui::Window& control, const std::vector<HWND>& siblings) {
+// The labels of a control: the text on its row that ends left of it (the one sharing the most
+// of its height, then the nearest), and the nearest text above it that overlaps it across.
+struct Labels {
     const ui::Window* left = nullptr;
-    int leftShare = 0;
     const ui::Window* above = nullptr;
+};
+
+Labels labelsOf(const ui::Window& control, const std::vector<HWND>& siblings) {
+    Labels found;
+    int leftShare = 0;
     for (HWND h : siblings) {
         const ui::Window* s = ui::findWindow(h);
         if (!s || s == &control || !isLabel(ui::controlKind(s->className, s->style)) ||
@@ -70,15 +90,21 @@ const ui::Window* labelOf(const ui::Window& control, const std::vector<HWND>& si
         const int share = std::min(a.bottom, c.bottom) - std::max(a.top, c.top);
         const bool across = a.left < c.right && c.left < a.right;
         if (share > 0 && a.right <= c.left + 2) {
-            if (!left || share > leftShare || (share == leftShare && a.right > left->rect.right)) {
-                left = s;
+            if (!found.left || share > leftShare ||
+                (share == leftShare && a.right > found.left->rect.right)) {
+                found.left = s;
                 leftShare = share;
             }
-        } else if (across && a.bottom <= c.top + 2 && (!above || a.bottom > above->rect.bottom)) {
-            above = s;
+        } else if (across && a.bottom <= c.top + 2 &&
+                   (!found.above || a.bottom > found.above->rect.bottom)) {
+            found.above = s;
         }
     }
-    return left ? left : above;
+    return found;
+}
+
+QString labelText(const ui::Window* label) {
+    return label ? controlText(label->text, true).trimmed() : QString();
 }
 } // namespace
 
@@ -103,10 +129,21 @@ void nameDialogControls(HWND dialog) {
         const ui::ControlKind kind = ui::controlKind(w->className, w->style);
         if (kind == ui::ControlKind::GroupBox) {
             widget->setAccessibleName(controlText(w->text, true).trimmed());
-        } else if (kind == ui::ControlKind::Edit || kind == ui::ControlKind::ListBox) {
-            if (const ui::Window* label = labelOf(*w, children)) {
-                widget->setAccessibleName(controlText(label->text, true).trimmed());
-            }
+            continue;
+        }
+        if (isLabel(kind) || kind == ui::ControlKind::BlackFrame ||
+            kind == ui::ControlKind::BlackRect || kind == ui::ControlKind::Icon) {
+            continue;
+        }
+        const Labels labels = labelsOf(*w, children);
+        const bool namedByLabel = kind == ui::ControlKind::Edit || kind == ui::ControlKind::ListBox;
+        if (namedByLabel && (labels.left || labels.above)) {
+            widget->setAccessibleName(labelText(labels.left ? labels.left : labels.above));
+        }
+        // What stands to the left on the row tells what the control is for (the check box
+        // "Unique, if checked." is the row "Only unique char. in one password:").
+        if (labels.left && !namedByLabel) {
+            widget->setAccessibleDescription(labelText(labels.left));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/client_area.h"
+#include "platform/qt/dialog_palette.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
@@ -88,6 +89,12 @@ class DialogKeys : public QObject {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;
         }
+        // Outside an edit and a list box the arrows are the dialog manager's (the toolkit's
+        // buttons would move the focus as Tab does).
+        if (kind_ != ControlKind::Edit && kind_ != ControlKind::ListBox && isArrow(key)) {
+            ui::keyInput(control_, virtualKeyOf(key), modifiers);
+            return true;
+        }
         // A letter typed without Ctrl or Alt outside an edit; a button keeps its Space.
         const QString text = event.text();
         if (kind_ != ControlKind::Edit && !(modifiers & (FCONTROL | FALT)) && text.size() == 1 &&
@@ -98,6 +105,11 @@ class DialogKeys : public QObject {
             return true;
         }
         return false;
+    }
+
+    static bool isArrow(int key) {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+               key == Qt::Key_Right;
     }
 
     static bool isListKey(int key) {
@@ -203,9 +215,16 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         auto* e = new QLineEdit(parent);
         e->setFrame((w.style & WS_BORDER) != 0);
         if (w.style & WS_BORDER) {
-            // WS_BORDER is a thin black line round the field.
-            e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; "
-                                            "background: white; padding: 0px 1px; }"));
+            // WS_BORDER is a thin black line round the field. A style sheet takes its colours
+            // from the desktop unless it names them, so it names the dialogs' own.
+            const QPalette p = dialogPalette();
+            e->setStyleSheet(
+                QStringLiteral("QLineEdit { border: 1px solid black; background: %1; color: %2; "
+                               "selection-background-color: %3; selection-color: %4; "
+                               "padding: 0px 1px; }")
+                    .arg(p.color(QPalette::Base).name(), p.color(QPalette::Text).name(),
+                         p.color(QPalette::Highlight).name(),
+                         p.color(QPalette::HighlightedText).name()));
         }
         e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0,
                                       (w.style & ES_AUTOHSCROLL) != 0));
@@ -283,6 +302,8 @@ void ControlWindow::sync(const ui::Window& w) {
         auto* b = static_cast<QAbstractButton*>(widget_);
         b->setText(fromCp1252(w.text));
         b->setChecked(s && s->checked);
+        // A radio button is a tab stop while it is checked.
+        b->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         break;
     }
     case ControlKind::GroupBox:
@@ -439,6 +460,7 @@ class ControlsView : public ui::ControlView {
   public:
     void dialogCreated(HWND dialog) override {
         detachFromOwner(dialog);
+        pinDialogColours(widgetOf(dialog));
         showModalFrame(dialog);
         for (HWND child : ui::childrenOf(dialog)) {
             controlChanged(child);

@@ -111,6 +111,16 @@ LRESULT controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Cla
                     : DefWindowProc(window, message, wParam, lParam);
 }
 
+// A radio button is a tab stop while it is checked, so that Tab stops at the checked button
+// of each set and passes over the others.
+void setChecked(HWND window, ControlState& s, bool checked) {
+    s.checked = checked;
+    Window* w = findWindow(window);
+    if (w && s.kind == ControlKind::RadioButton) {
+        w->style = checked ? (w->style | WS_TABSTOP) : (w->style & ~WS_TABSTOP);
+    }
+}
+
 LRESULT buttonMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == BM_GETCHECK) {
         return s.checked ? BST_CHECKED : BST_UNCHECKED;
@@ -118,9 +128,13 @@ LRESULT buttonMessage(HWND window, ControlState& s, UINT message, WPARAM wParam,
     if (message == BM_SETCHECK) {
         const bool next = wParam != BST_UNCHECKED;
         if (next != s.checked) {
-            s.checked = next;
+            setChecked(window, s, next);
             notifyControlChanged(window);
         }
+        return 0;
+    }
+    if (message == BM_CLICK) {
+        userClicked(window);
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -189,6 +203,9 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
             return 0;
         }
         return DefWindowProc(window, message, wParam, lParam);
+    case WM_CHAR:
+        listCharTyped(window, s, static_cast<char>(wParam));
+        return 0;
     case LB_GETCOUNT:
         return count;
     case LB_GETCURSEL:
@@ -375,7 +392,7 @@ void userClicked(HWND control) {
         s->checked = !s->checked;
     } else if (s->kind == ControlKind::RadioButton) {
         // Each radio button checks only itself; the dialog keeps its group.
-        s->checked = true;
+        setChecked(control, *s, true);
     } else if (s->kind != ControlKind::PushButton && s->kind != ControlKind::DefaultPushButton) {
         return;
     }

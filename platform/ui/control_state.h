@@ -13,6 +13,8 @@ namespace platform::ui {
 // Button check messages, used by CheckDlgButton and IsDlgButtonChecked.
 constexpr UINT BM_GETCHECK = WM_USER + 0;
 constexpr UINT BM_SETCHECK = WM_USER + 1;
+// A click on a button as the user makes it: the check changes and BN_CLICKED is queued.
+constexpr UINT BM_CLICK = WM_USER + 2;
 // Edit selection: wParam 0, lParam MAKELPARAM(start, end); an end of 0xFFFF means the text's
 // end. EM_GETSEL answers MAKELPARAM(start, end).
 constexpr UINT EM_GETSEL = WM_USER + 0;
@@ -117,6 +119,10 @@ void userFocused(HWND control);
 // A key for a list box: Up, Down, Home, End, Page Up, Page Down and Space move the caret and
 // select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when the key was a list key.
 bool listKeyDown(HWND control, ControlState& state, WORD key, BYTE modifiers);
+// A character typed in a list box: the caret goes to the next line after it that begins with
+// that character, without regard to case and wrapping round, and selects as a plain arrow key
+// does. True when a line was found.
+bool listCharTyped(HWND control, ControlState& state, char character);
 
 // Gives a dialog control the focus; an edit then has its whole text selected.
 void focusDialogControl(HWND control);

@@ -9,6 +9,8 @@
 #include "platform/ui/opened_hook.h"
 #include "platform/window.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 
 namespace {
@@ -253,6 +255,12 @@ UINT IsDlgButtonChecked(HWND dialog, int16_t id) {
 }
 
 BOOL CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check) {
+    if (DialogState* d = dialogState(dialog); d && first <= last) {
+        const std::pair<int16_t, int16_t> set{first, last};
+        if (std::find(d->radioSets.begin(), d->radioSets.end(), set) == d->radioSets.end()) {
+            d->radioSets.push_back(set);
+        }
+    }
     for (int32_t id = first; id <= last; ++id) {
         CheckDlgButton(dialog, static_cast<int16_t>(id), id == check ? BST_CHECKED : BST_UNCHECKED);
     }

@@ -1,6 +1,6 @@
-// The dialog manager's keys: Enter and Esc, Tab and Shift+Tab round the tab stops, and the
-// mnemonic letters of buttons and texts, with Alt anywhere and without it where the focus is
-// not in an edit.
+// The dialog manager's keys: Enter and Esc, Tab and Shift+Tab round the tab stops, the arrow
+// keys within a group or a radio button set, and the mnemonic letters of buttons and texts,
+// with Alt anywhere and without it where the focus is not in an edit or a list box.
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/ui/control_state.h"
@@ -32,6 +32,92 @@ bool isPushButton(HWND control) {
 int16_t enterTarget(HWND focus, int16_t defaultId) {
     const Window* w = findWindow(focus);
     return w && w->enabled && isPushButton(focus) ? w->id : defaultId;
+}
+
+// Controls that take the focus: not the texts, frames, rectangles, icons and group boxes.
+bool takesFocus(HWND control) {
+    const Window* w = findWindow(control);
+    return w && w->enabled && w->visible &&
+           isKind(control,
+                  {ControlKind::PushButton, ControlKind::DefaultPushButton, ControlKind::CheckBox,
+                   ControlKind::RadioButton, ControlKind::Edit, ControlKind::ListBox});
+}
+
+bool isArrow(WPARAM key) {
+    return key == vk::up || key == vk::down || key == vk::left || key == vk::right;
+}
+
+// The radio button before or after `from` in the set the procedure keeps it in (the ids of
+// one CheckRadioButton range), wrapping round; 0 when `from` is in no set or alone in it.
+HWND radioSetNeighbour(HWND dialog, const DialogState& d, HWND from, bool backwards) {
+    const Window* w = findWindow(from);
+    if (!w || !isKind(from, {ControlKind::RadioButton})) {
+        return 0;
+    }
+    for (const auto& [first, last] : d.radioSets) {
+        if (w->id < first || w->id > last) {
+            continue;
+        }
+        const int32_t size = last - first + 1;
+        for (int32_t step = 1; step < size; ++step) {
+            const int32_t offset = ((w->id - first) + (backwards ? -step : step)) % size;
+            const HWND next =
+                GetDlgItem(dialog, static_cast<int16_t>(first + (offset + size) % size));
+            if (next && isKind(next, {ControlKind::RadioButton}) && takesFocus(next)) {
+                return next;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// The control before or after `from` in its group, wrapping round within it. A group runs from
+// a control with WS_GROUP up to the next one; a template without WS_GROUP is one group. 0 when
+// nothing else in the group takes the focus.
+HWND groupNeighbour(HWND dialog, HWND from, bool backwards) {
+    const std::vector<HWND> children = childrenOf(dialog);
+    const auto found = std::find(children.begin(), children.end(), from);
+    if (found == children.end()) {
+        return 0;
+    }
+    const auto startsGroup = [](HWND h) {
+        const Window* w = findWindow(h);
+        return w && (w->style & WS_GROUP);
+    };
+    auto first = found;
+    while (first != children.begin() && !startsGroup(*first)) {
+        --first;
+    }
+    auto end = found + 1;
+    while (end != children.end() && !startsGroup(*end)) {
+        ++end;
+    }
+    const auto size = static_cast<int32_t>(end - first);
+    const auto at = static_cast<int32_t>(found - first);
+    for (int32_t step = 1; step < size; ++step) {
+        const int32_t index = ((at + (backwards ? -step : step)) % size + size) % size;
+        if (takesFocus(first[index])) {
+            return first[index];
+        }
+    }
+    return 0;
+}
+
+// An arrow key moves to the next radio button of a set, else to the next control of the
+// group; a radio button it lands on is checked as a click would check it.
+void useArrow(HWND dialog, const DialogState& d, HWND from, bool backwards) {
+    HWND next = radioSetNeighbour(dialog, d, from, backwards);
+    if (next == 0) {
+        next = groupNeighbour(dialog, from, backwards);
+    }
+    if (next == 0) {
+        return;
+    }
+    focusDialogControl(next);
+    if (isKind(next, {ControlKind::RadioButton})) {
+        SendMessage(next, BM_CLICK, 0, 0);
+    }
 }
 
 void sendCommand(HWND dialog, int16_t id) {
@@ -123,8 +209,8 @@ bool translateDialogKey(HWND dialog, const MSG& msg) {
         return false;
     }
     if (msg.message == WM_CHAR) {
-        // An edit takes every character; elsewhere a letter is a mnemonic.
-        if (isKind(msg.hwnd, {ControlKind::Edit})) {
+        // An edit and a list box take every character; elsewhere a letter is a mnemonic.
+        if (isKind(msg.hwnd, {ControlKind::Edit, ControlKind::ListBox})) {
             return false;
         }
         const char letter = upperCp1252(static_cast<char>(msg.wParam));
@@ -155,6 +241,15 @@ bool translateDialogKey(HWND dialog, const MSG& msg) {
         if (const HWND next = nextTabStop(dialog, from, (keyModifiers() & FSHIFT) != 0)) {
             focusDialogControl(next);
         }
+        return true;
+    }
+    if (isArrow(msg.wParam)) {
+        // An edit and a list box keep their arrows.
+        const HWND from = msg.hwnd == dialog ? GetFocus() : msg.hwnd;
+        if (isKind(from, {ControlKind::Edit, ControlKind::ListBox})) {
+            return false;
+        }
+        useArrow(dialog, *d, from, msg.wParam == vk::up || msg.wParam == vk::left);
         return true;
     }
     int16_t id = 0;

@@ -2,6 +2,8 @@
 // The state the dialog manager keeps for a running modal dialog.
 #include "platform/types.h"
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 
@@ -11,13 +13,17 @@ struct DialogState {
     int16_t defaultId = IDOK; // the id Enter sends
     bool ended = false;
     int16_t result = 0;
+    // The radio button sets the procedure keeps, as the id ranges it gave CheckRadioButton;
+    // the arrow keys move within them.
+    std::vector<std::pair<int16_t, int16_t>> radioSets;
 };
 
 // The state of a dialog window, or nullptr when the handle names no dialog.
 DialogState* dialogState(HWND dialog);
 // The window class of every dialog.
 inline constexpr const char* dialogClassName = "#DIALOG";
-// Turns Enter and Esc meant for the dialog into its commands; true when the message was used.
+// Turns the dialog manager's keys (Enter, Esc, Tab, the arrows, mnemonics) meant for the dialog
+// into their effects; true when the message was used.
 bool translateDialogKey(HWND dialog, const MSG& msg);
 
 } // namespace platform::ui

@@ -195,6 +195,57 @@ TEST_F(ScreenReaderTest, DialogEditsAreNamedByTheirLabelsAndGroupBoxesByTheirTit
     EXPECT_TRUE(has(QAccessible::EditableText, "Password Length:"));
 }
 
+TEST_F(ScreenReaderTest, ControlsAreDescribedByTheLabelToTheirLeftAndAmpersandsRead) {
+    std::map<int16_t, std::pair<std::string, std::string>> read; // id: name, description
+    platform::setOpenedHook([&read](const platform::OpenedWindow& w) {
+        if (w.name == nullptr || std::string(w.name) != "CONFIG") {
+            return;
+        }
+        for (const int16_t id : {101, 102, 109, 110, 114, 115, 116, 105}) {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(
+                platform::qt::controlWidget(GetDlgItem(w.window, id)));
+            read[id] = {nameOf(i), i->text(QAccessible::Description).toStdString()};
+        }
+        shell_testing::clickButton(w.window, 2);
+    });
+    PostMessage(mainWindow, WM_COMMAND, IDM_OPTIONS, 0);
+    pump();
+    const std::map<int16_t, std::pair<std::string, std::string>> expected = {
+        // An edit is named by its label, and not told it twice.
+        {101, {"Password Length:", ""}},
+        {102, {"Seperate, if checked.", "Seperate betw. cap. and small letters:"}},
+        {109, {"Unique, if checked.", "Only unique char. in one password:"}},
+        // Nothing stands to the left of these.
+        {110, {"Unique consonants in one password", ""}},
+        {114, {"Random char. & Random lengths", ""}},
+        {115, {"Random char. & Fixed lengths", ""}},
+        {116, {"Use Password Mask", ""}},
+        {105, {"Consonants:", ""}},
+    };
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(ScreenReaderTest, TheMainWindowIsAFrameAndADialogADialog) {
+    const QAccessible::Role mainRole =
+        QAccessible::queryAccessibleInterface(platform::qt::widgetOf(mainWindow))->role();
+    std::vector<QAccessible::Role> dialogRoles;
+    platform::setOpenedHook([&dialogRoles](const platform::OpenedWindow& w) {
+        if (w.name == nullptr) {
+            return;
+        }
+        dialogRoles.push_back(
+            QAccessible::queryAccessibleInterface(platform::qt::widgetOf(w.window))->role());
+        shell_testing::clickButton(w.window, std::string(w.name) == "ABOUT" ? 1 : 2);
+    });
+    PostMessage(mainWindow, WM_COMMAND, IDM_OPTIONS, 0);
+    pump();
+    PostMessage(mainWindow, WM_COMMAND, IDM_ABOUT, 0);
+    pump();
+    EXPECT_EQ(mainRole, QAccessible::Window); // a frame to the desktop's readers
+    EXPECT_EQ(dialogRoles,
+              (std::vector<QAccessible::Role>{QAccessible::Dialog, QAccessible::Dialog}));
+}
+
 TEST_F(ScreenReaderTest, TheSaveAsEditAndTheProfileListsAreNamedToo) {
     std::vector<std::string> names;
     platform::setOpenedHook([&names](const platform::OpenedWindow& w) {

@@ -2,8 +2,10 @@
 dbus-run-session): the panel is a list of eight items named by the passwords, the three picture
 buttons are push buttons named "Help", "Password options" and "New passwords", and the reader's
 action on "New passwords" draws a new batch, whose passwords the list then names; in the
-password options every field is named by its label, radio buttons are radio buttons and the
-groups carry their titles; the marked line is the selected item."""
+password options every field is named by its label, each check box is described by the label
+on its row, radio buttons are radio buttons read with their "&", and the groups carry their
+titles; the main window is a frame, the options and a message box are dialogs; the marked line
+is the selected item."""
 
 import os
 import subprocess
@@ -150,6 +152,51 @@ def journey(p):
         assert (role, name) in seen, (role, name)
     groups = {n.name for n in nodes if n.name.startswith("Way to create")}
     assert groups == {"Way to create password"}, groups
+
+    # Each check box is read with the label on its row; "&&" is read as one "&".
+    described = {n.name: fresh(n.accessible).description for n in nodes
+                 if n.getRole() == pyatspi.ROLE_CHECK_BOX}
+    assert described.get("Seperate, if checked.") == \
+        "Seperate betw. cap. and small letters:", described
+    assert described.get("Unique, if checked.") == "Only unique char. in one password:", described
+    for name in ("Random char. & Random lengths", "Random char. & Fixed lengths"):
+        assert (pyatspi.ROLE_RADIO_BUTTON, name) in seen, name
+
+    # The main window is a frame; the options are a dialog.
+    def windows():
+        app = fresh(application(pyatspi, p.process.pid))
+        found = []
+        for i in range(app.childCount):
+            try:
+                w = app.getChildAtIndex(i)
+                found.append((w.getRole(), w.name))
+            except Exception:
+                continue
+        return found
+
+    tops = ds.wait_for("the dialog's window",
+                       lambda: windows() if any(r == pyatspi.ROLE_DIALOG and
+                                                n == "Quorrel - Password options"
+                                                for r, n in windows()) else None)
+    assert any(r == pyatspi.ROLE_FRAME and n.startswith("Quorrel") for r, n in tops), tops
+
+    # A length of 30 is refused in a message box, which is a dialog too.
+    options = p.find_window("^Quorrel - Password options$")
+    p.tool("xdotool", "windowfocus", "--sync", options)
+    p.key("3", "0")  # over the offered length, which the dialog selects
+    ok = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "OK"]
+    ok[0].queryAction().doAction(0)
+    dialogs = ds.wait_for("the message box",
+                          lambda: [r for r, n in windows() if r == pyatspi.ROLE_DIALOG]
+                          if len([r for r, n in windows() if r == pyatspi.ROLE_DIALOG]) >= 2
+                          else None)
+    assert all(r == pyatspi.ROLE_DIALOG for r in dialogs), dialogs
+    others = [(r, n) for r, n in windows() if r not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)]
+    assert not others, others
+    p.key("Return")
+    ds.wait_for("the message box to close",
+                lambda: len([r for r, n in windows() if r == pyatspi.ROLE_DIALOG]) == 1)
+
     not_ok = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Not OK"]
     assert not_ok, "no Not OK button"
     not_ok[0].queryAction().doAction(0)

@@ -1,9 +1,11 @@
 // Journeys by keyboard alone through the real dialogs: typing over the offered name, the list
-// keys of Open and Delete, Tab and Shift+Tab, F10 and the menu bar, mnemonics without Alt, the
-// menu bar's look under a dialog, and a manual viewer that gives up.
+// keys and letters of Open and Delete, Tab and Shift+Tab, the arrows on the radio buttons, F10
+// and the menu bar, mnemonics without Alt, the menu bar's look under a dialog, and a manual
+// viewer that gives up.
 #include "generator/password_profile.h"
 #include "platform/exec.h"
 #include "platform/qt/native_window.h"
+#include "platform/ui/dialog_state.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "shell/shell_state.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <sys/stat.h>
 #include <thread>
 
@@ -94,23 +97,35 @@ TEST_F(KeyboardJourney, TheOptionsLengthIsTypedOver) {
                            }}});
 }
 
-TEST_F(KeyboardJourney, OpenByHomeEndAndDownAlone) {
+TEST_F(KeyboardJourney, OpenByKeysOrByTheFirstLetterAlone) {
     threeProfiles();
     struct Case {
         const char* name;
         int key;
+        const char* text; // what the key types
         const char* caption;
         int32_t entry;
     };
     const Case cases[] = {
-        {"Home", Qt::Key_Home, "Quorrel - Alpha", 0},
-        {"End", Qt::Key_End, "Quorrel - Gamma", 2},
-        {"Down from no selection", Qt::Key_Down, "Quorrel - Beta", 1},
+        {"Home", Qt::Key_Home, "", "Quorrel - Alpha", 0},
+        {"End", Qt::Key_End, "", "Quorrel - Gamma", 2},
+        {"Down from no selection", Qt::Key_Down, "", "Quorrel - Alpha", 0},
+        {"Page Down from no selection", Qt::Key_PageDown, "", "Quorrel - Alpha", 0},
+        {"the first letter of Gamma", Qt::Key_G, "g", "Quorrel - Gamma", 2},
+        // "&Not OK" has the letter N; in the list it is no mnemonic, and no line begins with it.
+        {"the letter of Not OK", Qt::Key_N, "n", "Quorrel - Gamma", 2},
+        {"a capital B", Qt::Key_B, "B", "Quorrel - Beta", 1},
     };
     for (const Case& c : cases) {
         command(IDM_OPEN, {{"LISTBOX1", [&c](HWND d) {
                                 EXPECT_EQ(gui::focused(d), gui::widget(d, 101)) << c.name;
-                                keysAndEnter({{c.key, Qt::NoModifier}})(d);
+                                gui::press(d, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+                                // A letter no line begins with leaves the dialog open.
+                                if (std::string_view(c.text) == "n") {
+                                    EXPECT_FALSE(platform::ui::dialogState(d)->ended) << c.name;
+                                    gui::press(d, Qt::Key_End);
+                                }
+                                gui::press(d, Qt::Key_Return);
                             }}});
         EXPECT_EQ(caption(), c.caption) << c.name;
         EXPECT_EQ(documentState.indexRecord, c.entry) << c.name;
@@ -201,37 +216,87 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundSaveAsWithNoHiddenStop) {
     EXPECT_EQ(documentState.isNew, 1);
 }
 
-TEST_F(KeyboardJourney, TabInTheOptionsPassesOverTheRadioButtons) {
+// The id of the control with the focus in a dialog, 0 when none.
+int16_t focusedId(HWND d) {
+    for (int16_t id = 1; id < 200; ++id) {
+        if (QWidget* w = gui::widget(d, id); w && w == gui::focused(d)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+TEST_F(KeyboardJourney, TabInTheOptionsStopsAtTheCheckedRadioButtons) {
     std::vector<int16_t> forward;
     int16_t before = 0;
     command(IDM_OPTIONS, {{"CONFIG", [&](HWND d) {
-                               const auto focusedId = [d] {
-                                   for (int16_t id = 1; id < 200; ++id) {
-                                       if (QWidget* w = gui::widget(d, id);
-                                           w && w == gui::focused(d)) {
-                                           return id;
-                                       }
-                                   }
-                                   return int16_t{0};
-                               };
                                for (int i = 0; i < 17; ++i) {
-                                   forward.push_back(focusedId());
+                                   forward.push_back(focusedId(d));
                                    gui::press(d, Qt::Key_Tab);
                                }
-                               // Back from 109 over 102 and 101, round to Not OK.
+                               // Back from 101, round to Not OK.
                                gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
-                               gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
-                               gui::press(d, Qt::Key_Backtab, Qt::ShiftModifier);
-                               before = focusedId();
+                               before = focusedId(d);
                                // On the check box "Seperate", N (for "&Not OK") ends the dialog.
                                gui::press(d, Qt::Key_Tab);
                                gui::press(d, Qt::Key_Tab);
                                gui::press(d, Qt::Key_N, Qt::NoModifier, "n");
                            }}});
-    EXPECT_EQ(forward, (std::vector<int16_t>{101, 102, 109, 103, 104, 110, 105, 111, 106, 112, 107,
-                                             113, 108, 1, 2, 101, 102}));
+    // The default profile makes passwords by the mask (116) and resets after each batch (117).
+    EXPECT_EQ(forward, (std::vector<int16_t>{101, 102, 109, 116, 117, 103, 104, 110, 105, 111, 106,
+                                             112, 107, 113, 108, 1, 2}));
     EXPECT_EQ(before, 2);
     EXPECT_EQ(passwordProfile.passwordLength, 7);
+}
+
+TEST_F(KeyboardJourney, ArrowsOnTheOptionsCheckBoxesStayInTheirGroup) {
+    std::vector<int16_t> stops;
+    command(IDM_OPTIONS,
+            {{"CONFIG", [&](HWND d) {
+                  gui::press(d, Qt::Key_Tab); // 102
+                  for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+                      gui::press(d, key);
+                      stops.push_back(focusedId(d));
+                  }
+                  gui::click(d, IDCANCEL);
+              }}});
+    // 101, 102 and 109 come before the first WS_GROUP; the arrows go among them, and the
+    // length field keeps its own.
+    EXPECT_EQ(stops, (std::vector<int16_t>{109, 102, 101, 101}));
+    EXPECT_EQ(passwordProfile.createMethod, 3);
+}
+
+TEST_F(KeyboardJourney, TheMethodAndTheResetPolicyChangeByArrowKeys) {
+    std::vector<int16_t> stops;
+    std::deque<std::pair<std::string, Step>> steps;
+    steps.emplace_back("CONFIG", [&](HWND d) {
+        for (int i = 0; i < 3; ++i) {
+            gui::press(d, Qt::Key_Tab);
+        }
+        stops.push_back(focusedId(d)); // 116, the mask
+        gui::press(d, Qt::Key_Down);   // round to 114, random lengths
+        stops.push_back(focusedId(d));
+        gui::press(d, Qt::Key_Right); // 115, fixed lengths
+        stops.push_back(focusedId(d));
+        gui::press(d, Qt::Key_Tab); // 117
+        stops.push_back(focusedId(d));
+        gui::press(d, Qt::Key_Down); // 118
+        gui::press(d, Qt::Key_Down); // 119, optional
+        stops.push_back(focusedId(d));
+        // Tab goes on from the checked one, last in the template.
+        gui::press(d, Qt::Key_Tab);
+        stops.push_back(focusedId(d));
+        gui::press(d, Qt::Key_Return);
+    });
+    // The new batch under the optional reset asks before each of its eight passwords.
+    for (int i = 0; i < 8; ++i) {
+        steps.emplace_back("VALGFRITT", [](HWND d) { gui::press(d, Qt::Key_Return); });
+    }
+    command(IDM_OPTIONS, steps);
+    EXPECT_EQ(stops, (std::vector<int16_t>{116, 114, 115, 117, 119, 101}));
+    EXPECT_EQ(passwordProfile.createMethod, 2);
+    EXPECT_EQ(passwordProfile.reseedPolicy, 3);
+    EXPECT_EQ(documentState.isDirty, 1);
 }
 
 TEST_F(KeyboardJourney, TheMenuBarLooksTheSameUnderADialog) {

@@ -45,14 +45,50 @@ constexpr DialogTemplate extendedList{WS_POPUP | WS_CAPTION, 0, 0, 160, 80, "Man
 constexpr DialogTemplate tabDialog{
     WS_POPUP | WS_CAPTION, 0, 0, 160, 80, "Tabs", "System", 8, tabItems};
 
+// Arrow keys: an options-like dialog whose radio buttons each carry WS_GROUP, kept in two
+// sets by the procedure (111 to 113, 121 to 123; 123 comes last in template order).
+constexpr DWORD radio = BS_AUTORADIOBUTTON | WS_GROUP;
+constexpr DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DialogItemTemplate radioItems[] = {
+    {101, "EDIT", WS_BORDER | WS_TABSTOP, 8, 8, 40, 12, ""},
+    {102, "BUTTON", check, 8, 24, 60, 10, "Check"},
+    {103, "BUTTON", check, 8, 36, 60, 10, "Box"},
+    {111, "BUTTON", radio, 8, 50, 60, 10, "One"},
+    {112, "BUTTON", radio, 8, 62, 60, 10, "Two"},
+    {113, "BUTTON", radio, 8, 74, 60, 10, "Three"},
+    {121, "BUTTON", radio, 80, 50, 60, 10, "Four"},
+    {122, "BUTTON", radio, 80, 62, 60, 10, "Five"},
+    {104, "EDIT", WS_BORDER | WS_TABSTOP, 8, 90, 40, 12, ""},
+    {-1, "STATIC", SS_LEFT, 50, 90, 30, 8, "Text"},
+    {1, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 150, 8, 40, 14, "&OK"},
+    {2, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 150, 28, 40, 14, "&Not OK"},
+    {-1, "BUTTON", BS_GROUPBOX | WS_GROUP, 76, 44, 70, 46, " Group "},
+    {-1, "STATIC", SS_LEFT, 80, 96, 30, 8, "More"},
+    {123, "BUTTON", radio, 80, 74, 60, 10, "Six"},
+};
+// No WS_GROUP anywhere: the whole template is one group.
+constexpr DialogItemTemplate plainItems[] = {
+    {201, "BUTTON", check, 8, 8, 60, 10, "First"},
+    {-1, "STATIC", SS_LEFT, 8, 20, 60, 8, "Between"},
+    {202, "BUTTON", check, 8, 30, 60, 10, "Second"},
+    {1, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 8, 40, 14, "&OK"},
+};
+constexpr DialogTemplate radioDialog{
+    WS_POPUP | WS_CAPTION, 0, 0, 200, 110, "Radios", "System", 8, radioItems};
+constexpr DialogTemplate plainDialog{
+    WS_POPUP | WS_CAPTION, 0, 0, 160, 50, "Plain", "System", 8, plainItems};
+
 std::vector<WPARAM> commands;        // ids of WM_COMMAND, as the procedure saw them
 std::vector<WORD> listNotifications; // LBN_ codes of the list
 int32_t initialLines = 0;
+std::vector<std::string> namedLines; // the list's lines when not empty, else "line 0", ...
+int16_t disabledId = 0;              // a control the radio procedure disables
 
 BOOL keysProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         for (int32_t i = 0; i < initialLines; ++i) {
-            const std::string line = "line " + std::to_string(i);
+            const std::string line = namedLines.empty() ? "line " + std::to_string(i)
+                                                        : namedLines[static_cast<std::size_t>(i)];
             SendDlgItemMessage(dialog, 101, LB_INSERTSTRING, static_cast<WPARAM>(-1),
                                textParam(line.c_str()));
         }
@@ -65,6 +101,27 @@ BOOL keysProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             listNotifications.push_back(HIWORD(lParam));
         } else {
             commands.push_back(wParam);
+        }
+    }
+    return FALSE;
+}
+
+BOOL radioProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CheckRadioButton(dialog, 111, 113, 113);
+        CheckRadioButton(dialog, 121, 123, 121);
+        if (disabledId != 0) {
+            EnableWindow(GetDlgItem(dialog, disabledId), FALSE);
+        }
+        return TRUE;
+    }
+    if (message == WM_COMMAND) {
+        commands.push_back(wParam);
+        const auto id = static_cast<int16_t>(wParam);
+        if (id >= 111 && id <= 113) {
+            CheckRadioButton(dialog, 111, 113, id);
+        } else if (id >= 121 && id <= 123) {
+            CheckRadioButton(dialog, 121, 123, id);
         }
     }
     return FALSE;
@@ -88,21 +145,26 @@ class DialogKeysTest : public ::testing::Test {
         platform::registerDialog("KSINGLE", singleList);
         platform::registerDialog("KMANY", extendedList);
         platform::registerDialog("KTABS", tabDialog);
+        platform::registerDialog("KRADIO", radioDialog);
+        platform::registerDialog("KPLAIN", plainDialog);
     }
     void SetUp() override {
         commands.clear();
         listNotifications.clear();
+        namedLines.clear();
+        disabledId = 0;
     }
     void TearDown() override { platform::setOpenedHook({}); }
 
     // Runs the dialog and calls `inside` once it is open.
-    static void run(const char* name, int32_t lines, const std::function<void(HWND)>& inside) {
+    static void run(const char* name, int32_t lines, const std::function<void(HWND)>& inside,
+                    DLGPROC proc = keysProc) {
         initialLines = lines;
         platform::setOpenedHook([&](const platform::OpenedWindow& w) {
             inside(w.window);
             EndDialog(w.window, 1);
         });
-        DialogBox(1, name, 0, keysProc);
+        DialogBox(1, name, 0, proc);
     }
     static void press(HWND control, Key k) {
         keyInput(control, k.key, k.modifiers);
@@ -135,16 +197,24 @@ struct ListCase {
 
 TEST_F(DialogKeysTest, ListKeysMoveTheCaretAndSelectWhereItGoes) {
     const ListCase cases[] = {
-        {"no selection, Down selects line 1", "KSINGLE", 5, {{vk::down}}, {1}, 1},
+        {"no selection, Down selects line 0", "KSINGLE", 5, {{vk::down}}, {0}, 0},
+        {"no selection, Page Down selects line 0", "KSINGLE", 5, {{vk::pageDown}}, {0}, 0},
         {"no selection, Up stays on line 0", "KSINGLE", 5, {{vk::up}}, {0}, 0},
+        {"no selection, Page Up selects line 0", "KSINGLE", 5, {{vk::pageUp}}, {0}, 0},
         {"Home", "KSINGLE", 5, {{vk::end}, {vk::home}}, {0}, 0},
         {"End", "KSINGLE", 5, {{vk::end}}, {4}, 4},
-        {"Down twice then Up", "KSINGLE", 5, {{vk::down}, {vk::down}, {vk::up}}, {1}, 1},
+        {"Down twice", "KSINGLE", 5, {{vk::down}, {vk::down}}, {1}, 1},
+        {"Down three times then Up",
+         "KSINGLE",
+         5,
+         {{vk::down}, {vk::down}, {vk::down}, {vk::up}},
+         {1},
+         1},
         {"one line, Down", "KSINGLE", 1, {{vk::down}}, {0}, 0},
         {"one line, End", "KSINGLE", 1, {{vk::end}}, {0}, 0},
         {"one line, Page Up", "KSINGLE", 1, {{vk::pageUp}}, {0}, 0},
-        {"Page Down past the end", "KSINGLE", 3, {{vk::pageDown}}, {2}, 2},
-        {"single ignores Shift", "KSINGLE", 5, {{vk::down}, {vk::down, shift}}, {2}, 2},
+        {"Page Down past the end", "KSINGLE", 3, {{vk::home}, {vk::pageDown}}, {2}, 2},
+        {"single ignores Shift", "KSINGLE", 5, {{vk::down}, {vk::down, shift}}, {1}, 1},
         {"extended, a key selects only its line", "KMANY", 5, {{vk::down}, {vk::down}}, {2}, 2},
         {"extended, Shift extends from the anchor",
          "KMANY",
@@ -203,6 +273,167 @@ TEST_F(DialogKeysTest, AKeyThatChangesTheSelectionNotifiesTheDialog) {
         press(list, {vk::end});        // line 2, already the caret's, now selected
     });
     EXPECT_EQ(listNotifications, (std::vector<WORD>{LBN_SELCHANGE, LBN_SELCHANGE}));
+}
+
+struct LetterCase {
+    const char* name;
+    const char* dialog;
+    std::vector<Key> keys; // before the letters
+    std::string letters;
+    std::vector<int32_t> selected;
+    int32_t caret;
+};
+
+TEST_F(DialogKeysTest, ALetterSelectsTheNextLineThatBeginsWithIt) {
+    const LetterCase cases[] = {
+        {"from no selection", "KSINGLE", {}, "b", {1}, 1},
+        {"capital or small alike", "KSINGLE", {}, "B", {1}, 1},
+        {"again: the next such line", "KSINGLE", {}, "bb", {4}, 4},
+        {"wraps round to the first", "KSINGLE", {}, "bbb", {1}, 1},
+        {"after the caret", "KSINGLE", {{vk::end}}, "a", {0}, 0},
+        {"the caret's own line comes last", "KSINGLE", {{vk::home}}, "a", {3}, 3},
+        {"a letter no line begins with", "KSINGLE", {{vk::end}}, "z", {5}, 5},
+        {"an accented capital", "KSINGLE", {}, "\xE9", {5}, 5},
+        {"extended: as a plain arrow key",
+         "KMANY",
+         {{vk::home}, {vk::down, shift}, {vk::down, shift}},
+         "g",
+         {2},
+         2},
+        {"extended: Shift starts from there after", "KMANY", {{vk::down, shift}}, "g", {2}, 2},
+    };
+    for (const LetterCase& c : cases) {
+        namedLines = {"Alpha", "beta", "Gamma", "alpha two", "Beta two", "\xC9t\xE9"};
+        std::vector<int32_t> seen;
+        LRESULT caret = -2;
+        run(c.dialog, static_cast<int32_t>(namedLines.size()), [&](HWND d) {
+            const HWND list = GetDlgItem(d, 101);
+            for (const Key& k : c.keys) {
+                press(list, k);
+            }
+            for (const char letter : c.letters) {
+                typeChar(list, letter);
+            }
+            seen = selected(list);
+            caret = SendMessage(list, LB_GETCURSEL, 0, 0);
+        });
+        EXPECT_EQ(seen, c.selected) << c.name;
+        EXPECT_EQ(caret, c.caret) << c.name;
+        EXPECT_TRUE(commands.empty()) << c.name;
+        commands.clear();
+    }
+}
+
+TEST_F(DialogKeysTest, ALetterInAListIsNoMnemonic) {
+    std::vector<int32_t> seen;
+    run("KSINGLE", 3, [&](HWND d) {
+        // "&OK" has the letter O; no line begins with it, and nothing is pushed.
+        typeChar(GetDlgItem(d, 101), 'o');
+        seen = selected(GetDlgItem(d, 101));
+        // With Alt it is the button's still.
+        press(GetDlgItem(d, 101), {'O', FALT});
+    });
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(commands, (std::vector<WPARAM>{IDOK}));
+}
+
+TEST_F(DialogKeysTest, ARadioButtonIsATabStopWhileItIsChecked) {
+    std::vector<int16_t> first;
+    std::vector<int16_t> after;
+    bool stopsBefore = false;
+    bool stopsAfter = false;
+    const auto round = [](std::vector<int16_t>& ids) {
+        for (int i = 0; i < 9; ++i) {
+            ids.push_back(focusedId());
+            press(GetFocus(), {vk::tab});
+        }
+    };
+    run(
+        "KRADIO", 0,
+        [&](HWND d) {
+            round(first);
+            stopsBefore = (findWindow(GetDlgItem(d, 111))->style & WS_TABSTOP) != 0;
+            CheckRadioButton(d, 111, 113, 111);
+            CheckRadioButton(d, 121, 123, 123);
+            stopsAfter = (findWindow(GetDlgItem(d, 111))->style & WS_TABSTOP) != 0;
+            focusDialogControl(GetDlgItem(d, 101));
+            round(after);
+        },
+        radioProc);
+    EXPECT_EQ(first, (std::vector<int16_t>{101, 102, 103, 113, 121, 104, 1, 2, 101}));
+    EXPECT_FALSE(stopsBefore);
+    EXPECT_TRUE(stopsAfter);
+    EXPECT_EQ(after, (std::vector<int16_t>{101, 102, 103, 111, 104, 1, 2, 123, 101}));
+}
+
+struct ArrowCase {
+    const char* name;
+    const char* dialog;
+    int16_t from;
+    std::vector<WORD> keys;
+    int16_t focus;                // where the focus ends
+    std::vector<int16_t> checked; // the radio buttons checked then
+    std::vector<WPARAM> commands; // what the procedure was sent
+    int16_t disabled = 0;
+};
+
+TEST_F(DialogKeysTest, ArrowKeysMoveWithinTheRadioSetOrTheGroup) {
+    using namespace vk;
+    const ArrowCase cases[] = {
+        {"Down in a set wraps to its first", "KRADIO", 113, {down}, 111, {111, 121}, {111}},
+        {"Up in a set", "KRADIO", 113, {up}, 112, {112, 121}, {112}},
+        {"Right in a set", "KRADIO", 121, {right}, 122, {113, 122}, {122}},
+        {"Left in a set wraps to the last, past the end of the template",
+         "KRADIO",
+         121,
+         {left},
+         123,
+         {113, 123},
+         {123}},
+        {"Down twice in a set", "KRADIO", 121, {down, down}, 123, {113, 123}, {122, 123}},
+        {"a disabled radio button is passed over",
+         "KRADIO",
+         113,
+         {down, down},
+         113,
+         {113, 121},
+         {111, 113},
+         112},
+        {"a check box to the next of its group", "KRADIO", 102, {down}, 103, {113, 121}, {}},
+        {"a check box wraps to the group's first", "KRADIO", 103, {down}, 101, {113, 121}, {}},
+        {"Up from a check box", "KRADIO", 102, {up}, 101, {113, 121}, {}},
+        {"an edit keeps its arrows", "KRADIO", 101, {down, up, right}, 101, {113, 121}, {}},
+        {"a button passes over a text", "KRADIO", 1, {up}, 104, {113, 121}, {}},
+        {"a button to the next", "KRADIO", 1, {down}, 2, {113, 121}, {}},
+        {"arrowing onto a radio button checks it", "KRADIO", 2, {down}, 122, {113, 122}, {122}},
+        {"no WS_GROUP: one group, texts passed over", "KPLAIN", 201, {down}, 202, {}, {}},
+        {"no WS_GROUP: wraps round", "KPLAIN", 1, {right}, 201, {}, {}},
+        {"no WS_GROUP: backwards", "KPLAIN", 201, {left}, 1, {}, {}},
+    };
+    for (const ArrowCase& c : cases) {
+        disabledId = c.disabled;
+        commands.clear();
+        int16_t focus = 0;
+        std::vector<int16_t> checked;
+        run(
+            c.dialog, 0,
+            [&](HWND d) {
+                focusDialogControl(GetDlgItem(d, c.from));
+                for (const WORD k : c.keys) {
+                    press(GetFocus(), {k});
+                }
+                focus = focusedId();
+                for (const int16_t id : {111, 112, 113, 121, 122, 123}) {
+                    if (GetDlgItem(d, id) && IsDlgButtonChecked(d, id)) {
+                        checked.push_back(id);
+                    }
+                }
+            },
+            radioProc);
+        EXPECT_EQ(focus, c.focus) << c.name;
+        EXPECT_EQ(checked, c.checked) << c.name;
+        EXPECT_EQ(commands, c.commands) << c.name;
+    }
 }
 
 TEST_F(DialogKeysTest, TabGoesRoundTheTabStopsInTemplateOrder) {

@@ -63,7 +63,7 @@ void openMenu(HWND window, int16_t x, int16_t y) {
         {IDB_NEXT, "&New passwords", MF_STRING},
         {0, "", MF_SEPARATOR},
         {IDM_STRENGTH, "Password &strength...", MF_STRING},
-        {IDM_SYSTEM_RANDOM, "Use the &system's random generator",
+        {IDM_SYSTEM_RANDOM, "Use the system's &random generator",
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
     };
     const UINT chosen = platform::showContextMenu(menu);
@@ -152,6 +152,8 @@ bool panelCommand(HWND window, WPARAM id) {
         return true;
     case IDM_SYSTEM_RANDOM:
         toggleSystemRandom();
+        // No password of the other generator stays on the panel to be copied.
+        SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
         return true;
     default:
         return false;

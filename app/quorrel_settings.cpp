@@ -48,8 +48,9 @@ uint32_t secondsOf(const char* text) {
 
 void loadQuorrelSettings() {
     clipboardSeconds = secondsOf(readKey("ClipboardSeconds", "30").data());
-    const bool system = sameText(readKey("Random", "classic").data(), "system");
-    selectRandomSource(system ? RandomSource::system : RandomSource::classic);
+    // Only "classic" chooses the classic generator; anything else, or nothing, the system's.
+    const bool classic = sameText(readKey("Random", "").data(), "classic");
+    selectRandomSource(classic ? RandomSource::classic : RandomSource::system);
 }
 
 void toggleSystemRandom() {

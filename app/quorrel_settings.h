@@ -9,8 +9,8 @@
 inline constexpr uint32_t kDefaultClipboardSeconds = 30;
 extern uint32_t clipboardSeconds;
 
-// Reads the section: ClipboardSeconds, and "Random" ("system" or "classic", the default),
-// which selects the drawing list's source.
+// Reads the section: ClipboardSeconds, and "Random", which selects the drawing list's source:
+// "classic" the classic generator, anything else or nothing the system's random generator.
 void loadQuorrelSettings();
 // The check item "Use the system's random generator": switches the source and writes "Random".
 void toggleSystemRandom();

@@ -13,6 +13,8 @@
 #include "platform/message.h"
 #include "platform/profile_string.h"
 #include "platform/test_hook.h"
+#include "platform/window.h"
+#include "profiles/document_state.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/program/program_session.h"
@@ -40,7 +42,6 @@ class PanelMenuTest : public MainWindowTest {
   protected:
     void TearDown() override {
         platform::setContextMenuShownHook(nullptr);
-        selectRandomSource(RandomSource::classic);
         MainWindowTest::TearDown();
     }
     // Opens the menu by `open`; while it is shown, records it and chooses `id` (0: leaves it).
@@ -78,6 +79,12 @@ class PanelMenuTest : public MainWindowTest {
         return value.data();
     }
 
+    static std::string windowCaption() {
+        std::array<char, 80> text{};
+        GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
+        return text.data();
+    }
+
     std::vector<ShownItem> shown_;
     int opened_ = 0;
     std::string screenshot_;
@@ -91,7 +98,7 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system) {
         {IDB_NEXT, "&New passwords", false, true, false, false},
         {0, "", true, true, false, false},
         {IDM_STRENGTH, "Password &strength...", false, true, false, false},
-        {IDM_SYSTEM_RANDOM, "Use the &system's random generator", false, true, true, system},
+        {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
     };
 }
 
@@ -99,7 +106,7 @@ TEST_F(PanelMenuTest, RightClickOnALineMarksItAndShowsTheMenu) {
     rightClickLine(4, 0);
     EXPECT_EQ(opened_, 1);
     EXPECT_EQ(markedLine, 4);
-    EXPECT_EQ(shown_, expectedMenu(true, false));
+    EXPECT_EQ(shown_, expectedMenu(true, true));
 }
 
 TEST_F(PanelMenuTest, WithoutAMarkCopyPasswordIsGreyed) {
@@ -107,7 +114,7 @@ TEST_F(PanelMenuTest, WithoutAMarkCopyPasswordIsGreyed) {
     useMenu([] { shell_testing::rightClick(mainWindow, 300, 55); }, IDM_COPY_PASSWORD);
     EXPECT_EQ(opened_, 1);
     EXPECT_EQ(markedLine, -1);
-    EXPECT_EQ(shown_, expectedMenu(false, false));
+    EXPECT_EQ(shown_, expectedMenu(false, true));
     EXPECT_FALSE(platform::clipboardHoldsCopy());
 }
 
@@ -127,7 +134,7 @@ TEST_F(PanelMenuTest, TheMenuKeyAndShiftF10OpenItForTheMarkedLine) {
     EXPECT_EQ(platform::clipboardText(), std::string(passwordBatch[2].data()));
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, false, true); }, 0);
     EXPECT_EQ(opened_, 1);
-    EXPECT_EQ(shown_, expectedMenu(true, false));
+    EXPECT_EQ(shown_, expectedMenu(true, true));
     // F10 alone and Ctrl+Shift+F10 are not the menu's keys.
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10); }, 0);
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, true, true); }, 0);
@@ -168,16 +175,34 @@ TEST_F(PanelMenuTest, PasswordStrengthTellsTheFiguresOfTheCurrentProfile) {
 
 TEST_F(PanelMenuTest, TheCheckItemSwitchesTheGeneratorAndWritesRandomOnlyWhenChanged) {
     EXPECT_EQ(iniKey("Random"), "(none)") << "start-up writes nothing";
-    rightClickLine(0, IDM_SYSTEM_RANDOM);
-    EXPECT_EQ(currentRandomSource(), RandomSource::system);
-    EXPECT_EQ(iniKey("Random"), "system");
+    EXPECT_EQ(currentRandomSource(), RandomSource::system) << "a fresh folder draws strong";
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, true));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::classic);
     EXPECT_EQ(iniKey("Random"), "classic");
+    rightClickLine(0, 0);
+    EXPECT_EQ(shown_, expectedMenu(true, false));
+    rightClickLine(0, IDM_SYSTEM_RANDOM);
+    EXPECT_EQ(currentRandomSource(), RandomSource::system);
+    EXPECT_EQ(iniKey("Random"), "system");
     // The other keys of the file stay.
     EXPECT_NE(directory_->dir().read("TARVELIN.INI").find("[Quorrel]"), std::string::npos);
+}
+
+TEST_F(PanelMenuTest, ASwitchOfGeneratorDrawsANewBatchAndLeavesTheDocumentAlone) {
+    // The new, unsaved document of the start.
+    const std::string caption = windowCaption();
+    const DocumentState document = documentState;
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        const PasswordBatch before = passwordBatch;
+        rightClickLine(5, IDM_SYSTEM_RANDOM);
+        EXPECT_NE(passwordBatch, before) << toggle;
+        EXPECT_EQ(markedLine, -1) << toggle;
+        EXPECT_EQ(windowCaption(), caption) << toggle;
+        EXPECT_EQ(documentState.isDirty, document.isDirty) << toggle;
+        EXPECT_EQ(documentState.isNew, document.isNew) << toggle;
+    }
 }
 
 TEST_F(PanelMenuTest, StartUpReadsTheSection) {
@@ -187,12 +212,14 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
         uint32_t seconds;
     };
     const Case cases[] = {
-        {"", RandomSource::classic, 30},
+        {"", RandomSource::system, 30},
         {"[Quorrel]\nRandom=system\nClipboardSeconds=5\n", RandomSource::system, 5},
         {"[quorrel]\n random = System \nClipboardSeconds=0\n", RandomSource::system, 0},
         {"[Quorrel]\nRandom=classic\nClipboardSeconds=soon\n", RandomSource::classic, 30},
-        {"[Quorrel]\nRandom=other\nClipboardSeconds=1234567\n", RandomSource::classic, 30},
-        {"[TARVELIN]\nRandom=system\nClipboardSeconds=5\n", RandomSource::classic, 30},
+        {"[quorrel]\n random = Classic \n", RandomSource::classic, 30},
+        {"[Quorrel]\nRandom=other\nClipboardSeconds=1234567\n", RandomSource::system, 30},
+        {"[Quorrel]\nRandom=\n", RandomSource::system, 30},
+        {"[TARVELIN]\nRandom=classic\nClipboardSeconds=5\n", RandomSource::system, 30},
     };
     for (const Case& c : cases) {
         restartWithIni(c.ini);

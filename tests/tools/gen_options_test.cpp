@@ -77,7 +77,7 @@ std::vector<std::string> firstLines(const std::vector<std::string>& lines, std::
 }
 
 TEST(GenStrength, TwoLinesForTheProfileItWouldDrawFrom) {
-    const ToolRun classic = runTool({"--strength"});
+    const ToolRun classic = runTool({"--random", "classic", "--strength"});
     EXPECT_EQ(classic.status, 0) << classic.err;
     EXPECT_EQ(classic.out,
               "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n");
@@ -87,16 +87,20 @@ TEST(GenStrength, TwoLinesForTheProfileItWouldDrawFrom) {
     EXPECT_EQ(
         system.out,
         "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n");
+    // The system's generator is the default; the scripted clock implies the classic one.
+    EXPECT_EQ(runTool({"--strength"}).out, system.out);
+    EXPECT_EQ(runTool({"--clock", "5", "--strength"}).out, classic.out);
     // The fields change the profile first: three digits are 1,000 passwords.
-    EXPECT_EQ(runTool({"passwordMask=DDD", "passwordLength=3", "--strength"}).out,
-              "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
+    EXPECT_EQ(
+        runTool({"passwordMask=DDD", "passwordLength=3", "--random=classic", "--strength"}).out,
+        "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
     // A profile the rules refuse has no strength either.
     EXPECT_EQ(runTool({"--strength", "passwordLength=0"}).status, 2);
 }
 
 TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     const ToolRun a = runTool({"--random", "system", "--batches", "4"});
-    const ToolRun b = runTool({"--random=system", "--batches", "4"});
+    const ToolRun b = runTool({"--batches", "4"}); // the system's generator is the default
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(a.lines.size(), 32u);
     for (const std::string& line : a.lines) {
@@ -109,6 +113,7 @@ TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     // Classic, named or not, is the scripted generator as before.
     EXPECT_EQ(runTool({"--random", "classic", "--clock", "77"}).out,
               runTool({"--clock", "77"}).out);
+    EXPECT_EQ(runTool({"--clock", "77", "--random=classic"}).out, runTool({"--clock", "77"}).out);
 }
 
 TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
@@ -229,7 +234,7 @@ TEST_F(GenNameTest, StartsFromTheSavedProfileOfThatName) {
         EXPECT_EQ(line.find_first_not_of("123"), std::string::npos) << line;
     }
     // Fields change it afterwards, and the strength is that of the saved profile.
-    EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--strength"},
+    EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--random=classic", "--strength"},
                       {"QUORREL_HOME=" + folder.string()})
                   .out,
               "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n");

@@ -17,9 +17,9 @@ struct GenArguments {
     bool strength = false;           // print the two strength lines instead of passwords
     std::optional<DWORD> clockStart; // scripted millisecond counter from START
     uint32_t batches = 1;
-    std::optional<uint32_t> count; // exactly this many passwords, from as many batches
-    GenSource source = GenSource::classic;
-    std::optional<std::string> name; // the saved profile of this entry name
+    std::optional<uint32_t> count;        // exactly this many passwords, from as many batches
+    GenSource source = GenSource::system; // classic with --clock unless --random says otherwise
+    std::optional<std::string> name;      // the saved profile of this entry name
     // FIELD=VALUE in the order given; later ones win.
     std::vector<std::pair<std::string, std::string>> assignments;
 };

@@ -11,8 +11,10 @@
 #include "platform/keyboard.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
+#include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -32,20 +34,26 @@ int16_t highY(LPARAM lParam) {
 
 void copyLine(int16_t line) {
     if (line >= 0 && line < kBatchSlots && passwordBatch[static_cast<std::size_t>(line)][0] != 0) {
-        platform::copySecretText(passwordLineText(line), clipboardSeconds);
+        std::string text = passwordLineText(line);
+        platform::copySecretText(text, clipboardSeconds);
+        platform::wipeSecret(text);
     }
 }
 
 // The eight lines, one below the other, without a line break after the last.
 void copyAll() {
+    // Room for all of it at once, so that no buffer holding part of it is let go unwiped.
     std::string all;
+    all.reserve(kBatchSlots * kSlotSize);
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (i > 0) {
             all += '\n';
         }
-        all += passwordLineText(i);
+        const auto& slot = passwordBatch[static_cast<std::size_t>(i)];
+        all.append(slot.data(), strnlen(slot.data(), kMaxPasswordLength));
     }
     platform::copySecretText(all, clipboardSeconds);
+    platform::wipeSecret(all);
 }
 
 void showStrength(HWND window) {

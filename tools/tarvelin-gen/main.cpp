@@ -5,6 +5,7 @@
 #include "generator/password_strength.h"
 #include "generator/random_source.h"
 #include "platform/clock.h"
+#include "platform/core_dumps.h"
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
@@ -75,6 +76,10 @@ int writePasswords(const GenArguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The passwords pass through memory: no core file and no dump may carry them.
+    if (!platform::forbidCoreDumps()) {
+        std::fputs("tarvelin-gen: core dumps could not be turned off\n", stderr);
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     const ProfileOption profileOption = takeProfileOption(args);
     if (profileOption.error) {

@@ -3,6 +3,7 @@
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
 #include "generator/batch_painting.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -73,6 +74,8 @@ void openMenu(HWND window, int16_t x, int16_t y) {
         {IDM_STRENGTH, "Password &strength...", MF_STRING},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator",
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
+        {IDM_LOOK_ALIKES, "Leave out &look-alike characters",
+         lookAlikesLeftOut() ? MF_CHECKED : MF_STRING, true},
     };
     const UINT chosen = platform::showContextMenu(menu);
     // The command runs after this message, as one chosen from the menu bar would.
@@ -161,6 +164,11 @@ bool panelCommand(HWND window, WPARAM id) {
     case IDM_SYSTEM_RANDOM:
         toggleSystemRandom();
         // No password of the other generator stays on the panel to be copied.
+        SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
+        return true;
+    case IDM_LOOK_ALIKES:
+        toggleLookAlikes();
+        // The panel shows passwords of the pools as they are now.
         SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
         return true;
     default:

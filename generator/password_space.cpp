@@ -1,6 +1,7 @@
 #include "generator/password_space.h"
 
 #include "generator/batch_plan.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ Counting prepare(const std::vector<char>& positionLetters) {
     std::vector<std::array<bool, 256>> inPool(k);
     for (std::size_t i = 0; i < k; ++i) {
         inPool[i].fill(false);
-        for (const char ch : classPool(c.letters[i])) {
+        for (const char ch : drawingPool(c.letters[i])) {
             inPool[i][static_cast<unsigned char>(ch)] = true;
         }
     }

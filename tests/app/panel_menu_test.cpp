@@ -4,6 +4,7 @@
 #include "app/panel_commands.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -22,6 +23,7 @@
 #include <Qt>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -90,7 +92,7 @@ class PanelMenuTest : public MainWindowTest {
     std::string screenshot_;
 };
 
-std::vector<ShownItem> expectedMenu(bool marked, bool system) {
+std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false) {
     return {
         {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", false, marked, false, false},
         {IDM_COPY_ALL, "Copy &all passwords", false, true, false, false},
@@ -99,6 +101,7 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system) {
         {0, "", true, true, false, false},
         {IDM_STRENGTH, "Password &strength...", false, true, false, false},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
+        {IDM_LOOK_ALIKES, "Leave out &look-alike characters", false, true, true, lookAlikesLeftOut},
     };
 }
 
@@ -205,6 +208,32 @@ TEST_F(PanelMenuTest, ASwitchOfGeneratorDrawsANewBatchAndLeavesTheDocumentAlone)
     }
 }
 
+TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenChanged) {
+    EXPECT_FALSE(lookAlikesLeftOut());
+    const PasswordProfile profile = passwordProfile;
+    const PasswordBatch before = passwordBatch;
+    rightClickLine(2, IDM_LOOK_ALIKES);
+    EXPECT_TRUE(lookAlikesLeftOut());
+    EXPECT_EQ(iniKey("LookAlikes"), "leave-out");
+    EXPECT_EQ(iniKey("Random"), "(none)");
+    EXPECT_NE(passwordBatch, before);
+    EXPECT_EQ(markedLine, -1);
+    for (int i = 0; i < 50; ++i) {
+        for (const auto& slot : passwordBatch) {
+            EXPECT_EQ(std::string(slot.data()).find_first_of("0Oo1Il|"), std::string::npos)
+                << slot.data();
+        }
+        rightClickLine(0, IDB_NEXT);
+    }
+    rightClickLine(0, 0);
+    EXPECT_EQ(shown_, expectedMenu(true, true, true));
+    rightClickLine(0, IDM_LOOK_ALIKES);
+    EXPECT_FALSE(lookAlikesLeftOut());
+    EXPECT_EQ(iniKey("LookAlikes"), "keep");
+    EXPECT_EQ(std::memcmp(&passwordProfile, &profile, sizeof profile), 0)
+        << "the profile is never changed";
+}
+
 TEST_F(PanelMenuTest, StartUpReadsTheSection) {
     struct Case {
         const char* ini;
@@ -224,9 +253,20 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
     for (const Case& c : cases) {
         restartWithIni(c.ini);
         EXPECT_EQ(currentRandomSource(), c.source) << c.ini;
+        EXPECT_FALSE(lookAlikesLeftOut()) << c.ini;
         EXPECT_EQ(clipboardSeconds, c.seconds) << c.ini;
         const std::string written = directory_->dir().read("TARVELIN.INI");
         EXPECT_EQ(written, c.ini) << "start-up changes nothing in the file";
+    }
+    for (const auto& [ini, leftOut] :
+         std::vector<std::pair<std::string, bool>>{{"[Quorrel]\nLookAlikes=leave-out\n", true},
+                                                   {"[quorrel]\n lookalikes = Leave-Out \n", true},
+                                                   {"[Quorrel]\nLookAlikes=keep\n", false},
+                                                   {"[Quorrel]\nLookAlikes=leave\n", false},
+                                                   {"[TARVELIN]\nLookAlikes=leave-out\n", false}}) {
+        restartWithIni(ini);
+        EXPECT_EQ(lookAlikesLeftOut(), leftOut) << ini;
+        EXPECT_EQ(directory_->dir().read("TARVELIN.INI"), ini);
     }
     // The copy is cleared after the seconds read.
     restartWithIni("[Quorrel]\nClipboardSeconds=7\n");

@@ -116,6 +116,39 @@ TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     EXPECT_EQ(runTool({"--clock", "77", "--random=classic"}).out, runTool({"--clock", "77"}).out);
 }
 
+TEST(GenLookAlikes, NoLookAlikesLeavesThemOutOfEveryPool) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* allowed; // every character the passwords may hold
+    };
+    const std::string letters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz";
+    const std::string others = "!@#$%&/()=?+-\xC2\xA3 <>*,.;:";
+    const Case cases[] = {
+        {{"createMethod=1", "separateCase=1", "validChars=", "passwordLength=25"}, ""},
+        {{"createMethod=2", "validChars=", "passwordLength=25", "--random=classic"}, ""},
+        {{"passwordMask=CVCVDOD", "separateCase=1", "consonants=", "vowels=", "uniqueConsonants=0",
+          "uniqueVowels=0"},
+         ""},
+        // A pool of look-alikes alone keeps them.
+        {{"passwordMask=DD", "passwordLength=2", "digits=01"}, "01"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--no-look-alikes", "-n", "400"});
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 400u);
+        const std::string allowed = *c.allowed != '\0' ? c.allowed : letters + "23456789" + others;
+        for (const std::string& line : run.lines) {
+            ASSERT_EQ(line.find_first_not_of(allowed), std::string::npos) << line;
+        }
+    }
+    // The strength counts the pools drawn from: vowels AEUY and digits 2 to 9 of the mask.
+    EXPECT_EQ(runTool({"--no-look-alikes", "passwordMask=VD", "passwordLength=2", "--strength"})
+                  .lines.front(),
+              "password space: 5.00 bits");
+}
+
 TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
     const ToolRun batches = runTool({"--clock", "7", "--batches", "3"});
     ASSERT_EQ(batches.lines.size(), 24u);

@@ -43,7 +43,8 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std
 
 const char* genUsage() {
     return "Usage: tarvelin-gen [--clock START] [--batches N | -n COUNT] [--random SOURCE]\n"
-           "                    [--strength] [--profile FILE | --name NAME] [FIELD=VALUE ...]\n"
+           "                    [--strength] [--no-look-alikes] [--profile FILE | --name NAME]\n"
+           "                    [FIELD=VALUE ...]\n"
            "Writes N batches (default 1) of eight passwords, one a line, drawn from the default\n"
            "password profile changed by each FIELD=VALUE.\n"
            "\n"
@@ -53,8 +54,12 @@ const char* genUsage() {
            "  -n, --count COUNT exactly COUNT passwords: the first COUNT of the batches drawn\n"
            "  --random SOURCE   system (the default: every draw from the system's random\n"
            "                    generator) or classic (one of 65,536 sequences a batch)\n"
-           "  --strength        print the password space of the profile and what the generator\n"
-           "                    gives of it, in bits, instead of passwords\n"
+           "  --strength        print, in bits, the password space of the profile, the\n"
+           "                    entropy of one password as the generator draws it, and the\n"
+           "                    chance of the most likely password, instead of passwords\n"
+           "  --no-look-alikes  leave the characters 0 O o 1 I l | out of every pool (a pool\n"
+           "                    that would be left empty, or too small for its unique rule,\n"
+           "                    keeps them)\n"
            "  --profile FILE    start from a saved profile file instead of the default\n"
            "  --name NAME       start from the saved profile of that name in the program\n"
            "                    directory: $QUORREL_HOME, else $XDG_DATA_HOME/quorrel\n"
@@ -119,6 +124,8 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
             sourceGiven = true;
         } else if (arg == "--strength") {
             out.strength = true;
+        } else if (arg == "--no-look-alikes") {
+            out.noLookAlikes = true;
         } else if (optionValue(args, i, "--name", value)) {
             if (!value || value->empty()) {
                 parsed.error = "--name takes the name of a saved profile";

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of tarvelin-gen:
 //   tarvelin-gen [--clock START] [--batches N | -n COUNT] [--random system|classic]
-//                [--strength] [--name NAME] [FIELD=VALUE ...]
+//                [--strength] [--no-look-alikes] [--name NAME] [FIELD=VALUE ...]
 // (--profile FILE is taken out before, see profile_option.h).
 #include "platform/types.h"
 
@@ -14,7 +14,8 @@ enum class GenSource { classic, system };
 
 struct GenArguments {
     bool help = false;
-    bool strength = false;           // print the two strength lines instead of passwords
+    bool strength = false;           // print the three strength lines instead of passwords
+    bool noLookAlikes = false;       // leave 0 O o 1 I l | out of the pools
     std::optional<DWORD> clockStart; // scripted millisecond counter from START
     uint32_t batches = 1;
     std::optional<uint32_t> count;        // exactly this many passwords, from as many batches

@@ -1,5 +1,6 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
 
     const RandomSource source =
         arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
+    leaveOutLookAlikes(arguments.noLookAlikes);
     if (arguments.strength) {
         std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

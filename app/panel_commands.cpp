@@ -22,9 +22,13 @@ namespace {
 
 constexpr const char* kStrengthExplanation =
     "\nThe password space counts the different passwords that the password options can give. "
+    "The generator figure is what one password is worth as the generator really draws it (its "
+    "entropy): random lengths, characters written twice and the redraws of the unique rules "
+    "make some passwords likelier than others, so it can be less than the space. The most "
+    "likely password is the one an attacker tries first; its figure says how rare it is. "
     "The classic generator starts each sequence from one of 65,536 seeds, so no password and "
-    "no batch has more than 16 bits, whatever its length. The system's random generator gives "
-    "the whole space.";
+    "no batch has more than 16 bits, whatever its length. The system's random generator draws "
+    "every character afresh.";
 
 int16_t lowX(LPARAM lParam) {
     return static_cast<int16_t>(LOWORD(lParam));

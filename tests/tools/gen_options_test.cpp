@@ -76,24 +76,33 @@ std::vector<std::string> firstLines(const std::vector<std::string>& lines, std::
     return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(n));
 }
 
-TEST(GenStrength, TwoLinesForTheProfileItWouldDrawFrom) {
+TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
     const ToolRun classic = runTool({"--random", "classic", "--strength"});
     EXPECT_EQ(classic.status, 0) << classic.err;
     EXPECT_EQ(classic.out,
-              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n");
+              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
+              "most likely password: 16.00 bits\n");
     EXPECT_EQ(classic.err, "");
     const ToolRun system = runTool({"--random", "system", "--strength"});
     EXPECT_EQ(system.status, 0) << system.err;
-    EXPECT_EQ(
-        system.out,
-        "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n");
+    EXPECT_EQ(system.out,
+              "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
+              "most likely password: 25.43 bits\n");
     // The system's generator is the default; the scripted clock implies the classic one.
     EXPECT_EQ(runTool({"--strength"}).out, system.out);
     EXPECT_EQ(runTool({"--clock", "5", "--strength"}).out, classic.out);
     // The fields change the profile first: three digits are 1,000 passwords.
     EXPECT_EQ(
         runTool({"passwordMask=DDD", "passwordLength=3", "--random=classic", "--strength"}).out,
-        "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
+        "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
+        "most likely password: 9.97 bits\n");
+    // Random lengths make short passwords as likely as long ones: the entropy of what is drawn,
+    // not the count, and the likeliest password one in 50.
+    EXPECT_EQ(runTool({"--random", "system", "createMethod=1", "validChars=AB", "passwordLength=25",
+                       "--strength"})
+                  .out,
+              "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
+              "most likely password: 5.64 bits\n");
     // A profile the rules refuse has no strength either.
     EXPECT_EQ(runTool({"--strength", "passwordLength=0"}).status, 2);
 }
@@ -270,7 +279,8 @@ TEST_F(GenNameTest, StartsFromTheSavedProfileOfThatName) {
     EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--random=classic", "--strength"},
                       {"QUORREL_HOME=" + folder.string()})
                   .out,
-              "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n");
+              "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n"
+              "most likely password: 3.17 bits\n");
 }
 
 TEST_F(GenNameTest, TheFolderTheLauncherUses) {

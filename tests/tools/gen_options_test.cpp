@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,21 @@ TEST(GenLookAlikes, NoLookAlikesLeavesThemOutOfEveryPool) {
     EXPECT_EQ(runTool({"--no-look-alikes", "passwordMask=VD", "passwordLength=2", "--strength"})
                   .lines.front(),
               "password space: 5.00 bits");
+}
+
+TEST(GenRandom, AMillionDefaultPasswordsRepeatOnlyByChance) {
+    // The default profile's 45,144,000 passwords are equally likely under the system's
+    // generator; a million of them hold about 10,994 repeats, not the classic generator's
+    // 478,829.
+    constexpr double kSpace = 20.0 * 6 * 19 * 5 * 18 * 22 * 10;
+    constexpr double kDrawn = 1000000;
+    const ToolRun run = runTool({"-n", "1000000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1000000u);
+    const std::set<std::string> distinct(run.lines.begin(), run.lines.end());
+    const double repeats = kDrawn - static_cast<double>(distinct.size());
+    const double expected = kDrawn - kSpace * (1.0 - std::pow(1.0 - 1.0 / kSpace, kDrawn));
+    EXPECT_NEAR(repeats, expected, 6.0 * std::sqrt(expected));
 }
 
 TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {

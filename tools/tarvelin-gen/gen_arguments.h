@@ -18,9 +18,10 @@ struct GenArguments {
     bool noLookAlikes = false;       // leave 0 O o 1 I l | out of the pools
     std::optional<DWORD> clockStart; // scripted millisecond counter from START
     uint32_t batches = 1;
-    std::optional<uint32_t> count;        // exactly this many passwords, from as many batches
-    GenSource source = GenSource::system; // classic with --clock unless --random says otherwise
-    std::optional<std::string> name;      // the saved profile of this entry name
+    std::optional<uint32_t> count; // exactly this many passwords, from as many batches
+    // The system's generator, or the classic one with --clock unless --random says otherwise.
+    GenSource source = GenSource::system;
+    std::optional<std::string> name; // the saved profile of this entry name
     // FIELD=VALUE in the order given; later ones win.
     std::vector<std::pair<std::string, std::string>> assignments;
 };

@@ -2,6 +2,7 @@
 // batches drawn, under either generator and every method, hold none of them while the profile
 // stays as it was.
 #include "generator/default_pools.h"
+#include "generator/drawing_list.h"
 #include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
@@ -140,6 +141,23 @@ TEST_F(LookAlikesTest, BatchesOfEveryMethodAndSourceHoldNoneAndTheProfileStays) 
                 }
             }
             EXPECT_EQ(std::memcmp(&passwordProfile, &profile, sizeof profile), 0);
+        }
+    }
+}
+
+TEST_F(LookAlikesTest, SingleDrawsComeFromTheFilteredPoolsToo) {
+    leaveOutLookAlikes(true);
+    passwordProfile.separateCase = 1;
+    setProfileText(passwordProfile.validChars, "");
+    for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
+        selectRandomSource(source);
+        for (const char letter : {'C', 'V', 'D', 'O', 'Y'}) {
+            char drawn[2];
+            for (int i = 0; i < 2000; ++i) {
+                drawCharacter(letter, drawn);
+                ASSERT_EQ(kLookAlikeCharacters.find(drawn[0]), std::string_view::npos) << letter;
+                ASSERT_NE(drawingPool(letter).find(drawn[0]), std::string::npos) << letter;
+            }
         }
     }
 }

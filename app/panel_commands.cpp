@@ -3,6 +3,7 @@
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
 #include "generator/batch_painting.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -11,17 +12,23 @@
 #include "platform/keyboard.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
+#include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr const char* kStrengthExplanation =
     "\nThe password space counts the different passwords that the password options can give. "
+    "The generator figure is what one password is worth as the generator really draws it (its "
+    "entropy): random lengths, characters written twice and the redraws of the unique rules "
+    "make some passwords likelier than others, so it can be less than the space. The most "
+    "likely password is the one an attacker tries first; its figure says how rare it is. "
     "The classic generator starts each sequence from one of 65,536 seeds, so no password and "
-    "no batch has more than 16 bits, whatever its length. The system's random generator gives "
-    "the whole space.";
+    "no batch has more than 16 bits, whatever its length. The system's random generator draws "
+    "every character afresh.";
 
 int16_t lowX(LPARAM lParam) {
     return static_cast<int16_t>(LOWORD(lParam));
@@ -32,20 +39,26 @@ int16_t highY(LPARAM lParam) {
 
 void copyLine(int16_t line) {
     if (line >= 0 && line < kBatchSlots && passwordBatch[static_cast<std::size_t>(line)][0] != 0) {
-        platform::copySecretText(passwordLineText(line), clipboardSeconds);
+        std::string text = passwordLineText(line);
+        platform::copySecretText(text, clipboardSeconds);
+        platform::wipeSecret(text);
     }
 }
 
 // The eight lines, one below the other, without a line break after the last.
 void copyAll() {
+    // Room for all of it at once, so that no buffer holding part of it is let go unwiped.
     std::string all;
+    all.reserve(kBatchSlots * kSlotSize);
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (i > 0) {
             all += '\n';
         }
-        all += passwordLineText(i);
+        const auto& slot = passwordBatch[static_cast<std::size_t>(i)];
+        all.append(slot.data(), strnlen(slot.data(), kMaxPasswordLength));
     }
     platform::copySecretText(all, clipboardSeconds);
+    platform::wipeSecret(all);
 }
 
 void showStrength(HWND window) {
@@ -63,8 +76,10 @@ void openMenu(HWND window, int16_t x, int16_t y) {
         {IDB_NEXT, "&New passwords", MF_STRING},
         {0, "", MF_SEPARATOR},
         {IDM_STRENGTH, "Password &strength...", MF_STRING},
-        {IDM_SYSTEM_RANDOM, "Use the &system's random generator",
+        {IDM_SYSTEM_RANDOM, "Use the system's &random generator",
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
+        {IDM_LOOK_ALIKES, "Leave out &look-alike characters",
+         lookAlikesLeftOut() ? MF_CHECKED : MF_STRING, true},
     };
     const UINT chosen = platform::showContextMenu(menu);
     // The command runs after this message, as one chosen from the menu bar would.
@@ -152,6 +167,13 @@ bool panelCommand(HWND window, WPARAM id) {
         return true;
     case IDM_SYSTEM_RANDOM:
         toggleSystemRandom();
+        // No password of the other generator stays on the panel to be copied.
+        SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
+        return true;
+    case IDM_LOOK_ALIKES:
+        toggleLookAlikes();
+        // The panel shows passwords of the pools as they are now.
+        SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
         return true;
     default:
         return false;

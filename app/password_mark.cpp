@@ -4,6 +4,7 @@
 #include "generator/password_batch.h"
 #include "platform/accessible.h"
 #include "platform/paint.h"
+#include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 
 #include <cstring>
@@ -44,8 +45,13 @@ void tellReaders(int16_t line) {
             items.push_back(passwordLineText(i));
         }
         platform::setAccessibleItems(mainWindow, kPanelPart, items);
+        for (std::string& item : items) {
+            platform::wipeSecret(item);
+        }
     } else {
-        platform::setAccessibleItem(mainWindow, kPanelPart, line, passwordLineText(line));
+        std::string item = passwordLineText(line);
+        platform::setAccessibleItem(mainWindow, kPanelPart, line, item);
+        platform::wipeSecret(item);
     }
     platform::setAccessibleSelection(mainWindow, kPanelPart, markedLine);
 }
@@ -84,8 +90,9 @@ void drawPasswordMark(HDC dc) {
     SetTextColor(dc, kMarkText);
     const std::string bar(static_cast<std::size_t>(kBarCells), ' ');
     TextOut(dc, kInsideLeft, lineTop(markedLine), bar.data(), kBarCells);
-    const std::string text = passwordLineText(markedLine);
+    std::string text = passwordLineText(markedLine);
     TextOut(dc, kTextLeft, lineTop(markedLine), text.data(), static_cast<int16_t>(text.size()));
+    platform::wipeSecret(text);
     SelectObject(dc, keptFont);
 }
 

@@ -1,5 +1,6 @@
 #include "app/quorrel_settings.h"
 
+#include "generator/look_alikes.h"
 #include "generator/random_source.h"
 #include "platform/profile_string.h"
 #include "shell/shell_state.h"
@@ -48,12 +49,21 @@ uint32_t secondsOf(const char* text) {
 
 void loadQuorrelSettings() {
     clipboardSeconds = secondsOf(readKey("ClipboardSeconds", "30").data());
-    const bool system = sameText(readKey("Random", "classic").data(), "system");
-    selectRandomSource(system ? RandomSource::system : RandomSource::classic);
+    // Only "classic" chooses the classic generator; anything else, or nothing, the system's.
+    const bool classic = sameText(readKey("Random", "").data(), "classic");
+    selectRandomSource(classic ? RandomSource::classic : RandomSource::system);
+    leaveOutLookAlikes(sameText(readKey("LookAlikes", "").data(), "leave-out"));
 }
 
 void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
     WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+}
+
+void toggleLookAlikes() {
+    const bool leaveOut = !lookAlikesLeftOut();
+    leaveOutLookAlikes(leaveOut);
+    WritePrivateProfileString(kSection, "LookAlikes", leaveOut ? "leave-out" : "keep",
+                              iniPath.data());
 }

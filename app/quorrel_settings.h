@@ -9,8 +9,13 @@
 inline constexpr uint32_t kDefaultClipboardSeconds = 30;
 extern uint32_t clipboardSeconds;
 
-// Reads the section: ClipboardSeconds, and "Random" ("system" or "classic", the default),
-// which selects the drawing list's source.
+// Reads the section: ClipboardSeconds; "Random", which selects the drawing list's source:
+// "classic" the classic generator, anything else or nothing the system's random generator; and
+// "LookAlikes": "leave-out" leaves the look-alike characters out of the pools, anything else
+// or nothing keeps them.
 void loadQuorrelSettings();
 // The check item "Use the system's random generator": switches the source and writes "Random".
 void toggleSystemRandom();
+// The check item "Leave out look-alike characters": switches the filter and writes
+// "LookAlikes" ("leave-out" or "keep").
+void toggleLookAlikes();

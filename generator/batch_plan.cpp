@@ -1,5 +1,6 @@
 #include "generator/batch_plan.h"
 
+#include "generator/look_alikes.h"
 #include "generator/password_profile.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace {
 void prepareClass(ClassPlan& plan, char letter) {
-    preparePoolDraw(plan.draw, classPool(letter));
+    preparePoolDraw(plan.draw, drawingPool(letter));
     for (int ch = 0; ch < 256; ++ch) {
         plan.underUniqueness[static_cast<std::size_t>(ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), letter));
@@ -61,12 +62,15 @@ const BatchPlan& currentBatchPlan() {
     // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
     // difference only in padding merely makes the plan once more.
     static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
-    if (!plan || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0) {
+    static bool madeLeavingOut = false; // and whether it left out the look-alikes
+    if (!plan || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 ||
+        madeLeavingOut != lookAlikesLeftOut()) {
         if (!plan) {
             plan = std::make_unique<BatchPlan>();
         }
         makePlan(*plan);
         std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
+        madeLeavingOut = lookAlikesLeftOut();
     }
     return *plan;
 }

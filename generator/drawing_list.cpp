@@ -1,5 +1,6 @@
 #include "generator/drawing_list.h"
 
+#include "generator/look_alikes.h"
 #include "generator/password_profile.h"
 #include "platform/clock.h"
 
@@ -95,7 +96,7 @@ int16_t randomIndex(char classLetter) {
         }
         return static_cast<int16_t>(scaleToRange(nextValue(), n));
     }
-    const auto n = static_cast<int32_t>(classPool(classLetter).size());
+    const auto n = static_cast<int32_t>(drawingPool(classLetter).size());
     if (drawingSource == RandomSource::system) {
         return static_cast<int16_t>(systemIndex(static_cast<uint32_t>(n)));
     }
@@ -107,7 +108,7 @@ char* drawCharacter(char classLetter, char buffer[2]) {
     // whole password, so the index always lies inside the pool it is read from.
     const char letter = classLetter == 'X' ? 'Y' : classLetter;
     const int16_t i = randomIndex(letter);
-    buffer[0] = classPool(letter)[static_cast<std::size_t>(i)];
+    buffer[0] = drawingPool(letter)[static_cast<std::size_t>(i)];
     buffer[1] = '\0';
     return buffer;
 }

@@ -1,6 +1,7 @@
 // The tarvelin executable: --help and --version answered at once, without a display; else the
 // program's resources, then the entry function under the platform's one-copy rule.
 #include "app/entry.h"
+#include "platform/core_dumps.h"
 #include "platform/instance.h"
 #include "resources/program_resources.h"
 
@@ -38,6 +39,10 @@ int answerInformationRequest(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The shown and copied passwords stay in memory: no core file and no dump may carry them.
+    if (!platform::forbidCoreDumps()) {
+        std::fputs("tarvelin: core dumps could not be turned off\n", stderr);
+    }
     if (const int answered = answerInformationRequest(argc, argv); answered >= 0) {
         return answered;
     }

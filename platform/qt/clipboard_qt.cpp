@@ -1,6 +1,7 @@
 // Copies on the toolkit's CLIPBOARD (never the primary selection) with the password managers'
 // hint, cleared by a single-shot timer when it still holds the copy.
 #include "platform/qt/clipboard_qt.h"
+#include "platform/secret_wipe.h"
 #include "platform/text.h"
 #include "platform/ui/clipboard_backend.h"
 #include <QClipboard>
@@ -9,12 +10,43 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace platform::qt {
 namespace {
 
 // Clipboard managers keep no history of data that carries this type with the value "secret".
 constexpr const char* kSecretHint = "x-kde-passwordManagerHint";
+
+// The copy's text is held here, in the program's own buffer, and overwritten when the clipboard
+// lets go of it (cleared, or replaced by another copy); readers get it made afresh each time.
+class SecretMimeData : public QMimeData {
+  public:
+    explicit SecretMimeData(std::string utf8) : utf8_(std::move(utf8)) {}
+    ~SecretMimeData() override { wipeSecret(utf8_); }
+    SecretMimeData(const SecretMimeData&) = delete;
+    SecretMimeData& operator=(const SecretMimeData&) = delete;
+
+    QStringList formats() const override {
+        return {QStringLiteral("text/plain"), QString::fromLatin1(kSecretHint)};
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+  protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (type == QStringLiteral("text/plain")) {
+            return QString::fromUtf8(utf8_.data(), static_cast<qsizetype>(utf8_.size()));
+        }
+        if (type == QString::fromLatin1(kSecretHint)) {
+            return QByteArrayLiteral("secret");
+        }
+        return {};
+    }
+
+  private:
+    std::string utf8_;
+};
 
 class QtClipboard : public ui::ClipboardBackend {
   public:
@@ -23,9 +55,7 @@ class QtClipboard : public ui::ClipboardBackend {
         if (!clipboard) {
             return;
         }
-        auto* data = new QMimeData;
-        data->setText(QString::fromStdString(cp1252ToUtf8(cp1252)));
-        data->setData(QString::fromLatin1(kSecretHint), QByteArrayLiteral("secret"));
+        auto* data = new SecretMimeData(cp1252ToUtf8(cp1252));
         clipboard->setMimeData(data, QClipboard::Clipboard); // the clipboard owns it now
         copy_ = data;
         timer().stop();

@@ -1,5 +1,6 @@
 // The accessible parts of windows and the notices to the accessibility bridge.
 #include "platform/ui/accessible_parts.h"
+#include "platform/secret_wipe.h"
 #include "platform/ui/input.h"
 #include <algorithm>
 
@@ -74,19 +75,20 @@ void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string>&
         return;
     }
     const bool sameCount = p->items.size() == items.size();
-    const std::vector<std::string> before = std::move(p->items);
+    std::vector<std::string> before = std::move(p->items);
     p->items = items;
-    if (!ui::view()) {
-        return;
-    }
-    if (!sameCount) {
+    if (ui::view() && !sameCount) {
         ui::view()->partsChanged(window);
-        return;
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (before[i] != items[i]) {
-            ui::view()->itemChanged(window, id, static_cast<int16_t>(i));
+    } else if (ui::view()) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (before[i] != items[i]) {
+                ui::view()->itemChanged(window, id, static_cast<int16_t>(i));
+            }
         }
+    }
+    // The items may be passwords; the replaced ones do not linger in freed memory.
+    for (std::string& old : before) {
+        wipeSecret(old);
     }
 }
 
@@ -96,7 +98,9 @@ void setAccessibleItem(HWND window, int16_t id, int16_t index, const std::string
         p->items[static_cast<std::size_t>(index)] == text) {
         return;
     }
-    p->items[static_cast<std::size_t>(index)] = text;
+    std::string& item = p->items[static_cast<std::size_t>(index)];
+    wipeSecret(item);
+    item = text;
     if (ui::view()) {
         ui::view()->itemChanged(window, id, index);
     }

@@ -1,5 +1,6 @@
 // The clipboard calls, over the installed clipboard backend.
 #include "platform/clipboard.h"
+#include "platform/secret_wipe.h"
 #include "platform/ui/clipboard_backend.h"
 
 namespace platform::ui {
@@ -8,12 +9,13 @@ namespace {
 class ProcessClipboard : public ClipboardBackend {
   public:
     void copy(const std::string& cp1252, uint32_t) override {
+        wipeSecret(text_);
         text_ = cp1252;
         held_ = true;
     }
     void clearIfHeld() override {
         if (held_) {
-            text_.clear();
+            wipeSecret(text_);
         }
         held_ = false;
     }

@@ -2,6 +2,7 @@
 // options dialogs opened and closed use far more device contexts and windows than 16-bit
 // handles can count, and the program still paints and still opens its dialogs.
 #include "generator/password_batch.h"
+#include "generator/random_source.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
@@ -47,6 +48,7 @@ TEST_F(MainWindowTest, ALongSessionStillPaintsAndOpensDialogs) {
     // Each batch resets the drawing list from a clock tick it has not had before; a clock that
     // steps at every read keeps the session from waiting for the milliseconds to pass.
     platform::setTickSource(platform::steppingClock(1));
+    selectRandomSource(RandomSource::classic);
     std::vector<COLORREF> shown = panel();
     for (int i = 1; i <= clicks; ++i) {
         const PasswordBatch before = passwordBatch;

@@ -4,6 +4,7 @@
 #include "app/panel_commands.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -13,6 +14,8 @@
 #include "platform/message.h"
 #include "platform/profile_string.h"
 #include "platform/test_hook.h"
+#include "platform/window.h"
+#include "profiles/document_state.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/program/program_session.h"
@@ -20,6 +23,7 @@
 #include <Qt>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,7 +44,6 @@ class PanelMenuTest : public MainWindowTest {
   protected:
     void TearDown() override {
         platform::setContextMenuShownHook(nullptr);
-        selectRandomSource(RandomSource::classic);
         MainWindowTest::TearDown();
     }
     // Opens the menu by `open`; while it is shown, records it and chooses `id` (0: leaves it).
@@ -78,12 +81,18 @@ class PanelMenuTest : public MainWindowTest {
         return value.data();
     }
 
+    static std::string windowCaption() {
+        std::array<char, 80> text{};
+        GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
+        return text.data();
+    }
+
     std::vector<ShownItem> shown_;
     int opened_ = 0;
     std::string screenshot_;
 };
 
-std::vector<ShownItem> expectedMenu(bool marked, bool system) {
+std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false) {
     return {
         {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", false, marked, false, false},
         {IDM_COPY_ALL, "Copy &all passwords", false, true, false, false},
@@ -91,7 +100,8 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system) {
         {IDB_NEXT, "&New passwords", false, true, false, false},
         {0, "", true, true, false, false},
         {IDM_STRENGTH, "Password &strength...", false, true, false, false},
-        {IDM_SYSTEM_RANDOM, "Use the &system's random generator", false, true, true, system},
+        {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
+        {IDM_LOOK_ALIKES, "Leave out &look-alike characters", false, true, true, lookAlikesLeftOut},
     };
 }
 
@@ -99,7 +109,7 @@ TEST_F(PanelMenuTest, RightClickOnALineMarksItAndShowsTheMenu) {
     rightClickLine(4, 0);
     EXPECT_EQ(opened_, 1);
     EXPECT_EQ(markedLine, 4);
-    EXPECT_EQ(shown_, expectedMenu(true, false));
+    EXPECT_EQ(shown_, expectedMenu(true, true));
 }
 
 TEST_F(PanelMenuTest, WithoutAMarkCopyPasswordIsGreyed) {
@@ -107,7 +117,7 @@ TEST_F(PanelMenuTest, WithoutAMarkCopyPasswordIsGreyed) {
     useMenu([] { shell_testing::rightClick(mainWindow, 300, 55); }, IDM_COPY_PASSWORD);
     EXPECT_EQ(opened_, 1);
     EXPECT_EQ(markedLine, -1);
-    EXPECT_EQ(shown_, expectedMenu(false, false));
+    EXPECT_EQ(shown_, expectedMenu(false, true));
     EXPECT_FALSE(platform::clipboardHoldsCopy());
 }
 
@@ -127,7 +137,7 @@ TEST_F(PanelMenuTest, TheMenuKeyAndShiftF10OpenItForTheMarkedLine) {
     EXPECT_EQ(platform::clipboardText(), std::string(passwordBatch[2].data()));
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, false, true); }, 0);
     EXPECT_EQ(opened_, 1);
-    EXPECT_EQ(shown_, expectedMenu(true, false));
+    EXPECT_EQ(shown_, expectedMenu(true, true));
     // F10 alone and Ctrl+Shift+F10 are not the menu's keys.
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10); }, 0);
     useMenu([] { shell_testing::keyPress(mainWindow, Qt::Key_F10, true, true); }, 0);
@@ -168,16 +178,60 @@ TEST_F(PanelMenuTest, PasswordStrengthTellsTheFiguresOfTheCurrentProfile) {
 
 TEST_F(PanelMenuTest, TheCheckItemSwitchesTheGeneratorAndWritesRandomOnlyWhenChanged) {
     EXPECT_EQ(iniKey("Random"), "(none)") << "start-up writes nothing";
-    rightClickLine(0, IDM_SYSTEM_RANDOM);
-    EXPECT_EQ(currentRandomSource(), RandomSource::system);
-    EXPECT_EQ(iniKey("Random"), "system");
+    EXPECT_EQ(currentRandomSource(), RandomSource::system) << "a fresh folder draws strong";
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, true));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::classic);
     EXPECT_EQ(iniKey("Random"), "classic");
+    rightClickLine(0, 0);
+    EXPECT_EQ(shown_, expectedMenu(true, false));
+    rightClickLine(0, IDM_SYSTEM_RANDOM);
+    EXPECT_EQ(currentRandomSource(), RandomSource::system);
+    EXPECT_EQ(iniKey("Random"), "system");
     // The other keys of the file stay.
     EXPECT_NE(directory_->dir().read("TARVELIN.INI").find("[Quorrel]"), std::string::npos);
+}
+
+TEST_F(PanelMenuTest, ASwitchOfGeneratorDrawsANewBatchAndLeavesTheDocumentAlone) {
+    // The new, unsaved document of the start.
+    const std::string caption = windowCaption();
+    const DocumentState document = documentState;
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        const PasswordBatch before = passwordBatch;
+        rightClickLine(5, IDM_SYSTEM_RANDOM);
+        EXPECT_NE(passwordBatch, before) << toggle;
+        EXPECT_EQ(markedLine, -1) << toggle;
+        EXPECT_EQ(windowCaption(), caption) << toggle;
+        EXPECT_EQ(documentState.isDirty, document.isDirty) << toggle;
+        EXPECT_EQ(documentState.isNew, document.isNew) << toggle;
+    }
+}
+
+TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenChanged) {
+    EXPECT_FALSE(lookAlikesLeftOut());
+    const PasswordProfile profile = passwordProfile;
+    const PasswordBatch before = passwordBatch;
+    rightClickLine(2, IDM_LOOK_ALIKES);
+    EXPECT_TRUE(lookAlikesLeftOut());
+    EXPECT_EQ(iniKey("LookAlikes"), "leave-out");
+    EXPECT_EQ(iniKey("Random"), "(none)");
+    EXPECT_NE(passwordBatch, before);
+    EXPECT_EQ(markedLine, -1);
+    for (int i = 0; i < 50; ++i) {
+        for (const auto& slot : passwordBatch) {
+            EXPECT_EQ(std::string(slot.data()).find_first_of("0Oo1Il|"), std::string::npos)
+                << slot.data();
+        }
+        rightClickLine(0, IDB_NEXT);
+    }
+    rightClickLine(0, 0);
+    EXPECT_EQ(shown_, expectedMenu(true, true, true));
+    rightClickLine(0, IDM_LOOK_ALIKES);
+    EXPECT_FALSE(lookAlikesLeftOut());
+    EXPECT_EQ(iniKey("LookAlikes"), "keep");
+    EXPECT_EQ(std::memcmp(&passwordProfile, &profile, sizeof profile), 0)
+        << "the profile is never changed";
 }
 
 TEST_F(PanelMenuTest, StartUpReadsTheSection) {
@@ -187,19 +241,32 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
         uint32_t seconds;
     };
     const Case cases[] = {
-        {"", RandomSource::classic, 30},
+        {"", RandomSource::system, 30},
         {"[Quorrel]\nRandom=system\nClipboardSeconds=5\n", RandomSource::system, 5},
         {"[quorrel]\n random = System \nClipboardSeconds=0\n", RandomSource::system, 0},
         {"[Quorrel]\nRandom=classic\nClipboardSeconds=soon\n", RandomSource::classic, 30},
-        {"[Quorrel]\nRandom=other\nClipboardSeconds=1234567\n", RandomSource::classic, 30},
-        {"[TARVELIN]\nRandom=system\nClipboardSeconds=5\n", RandomSource::classic, 30},
+        {"[quorrel]\n random = Classic \n", RandomSource::classic, 30},
+        {"[Quorrel]\nRandom=other\nClipboardSeconds=1234567\n", RandomSource::system, 30},
+        {"[Quorrel]\nRandom=\n", RandomSource::system, 30},
+        {"[TARVELIN]\nRandom=classic\nClipboardSeconds=5\n", RandomSource::system, 30},
     };
     for (const Case& c : cases) {
         restartWithIni(c.ini);
         EXPECT_EQ(currentRandomSource(), c.source) << c.ini;
+        EXPECT_FALSE(lookAlikesLeftOut()) << c.ini;
         EXPECT_EQ(clipboardSeconds, c.seconds) << c.ini;
         const std::string written = directory_->dir().read("TARVELIN.INI");
         EXPECT_EQ(written, c.ini) << "start-up changes nothing in the file";
+    }
+    for (const auto& [ini, leftOut] :
+         std::vector<std::pair<std::string, bool>>{{"[Quorrel]\nLookAlikes=leave-out\n", true},
+                                                   {"[quorrel]\n lookalikes = Leave-Out \n", true},
+                                                   {"[Quorrel]\nLookAlikes=keep\n", false},
+                                                   {"[Quorrel]\nLookAlikes=leave\n", false},
+                                                   {"[TARVELIN]\nLookAlikes=leave-out\n", false}}) {
+        restartWithIni(ini);
+        EXPECT_EQ(lookAlikesLeftOut(), leftOut) << ini;
+        EXPECT_EQ(directory_->dir().read("TARVELIN.INI"), ini);
     }
     // The copy is cleared after the seconds read.
     restartWithIni("[Quorrel]\nClipboardSeconds=7\n");

@@ -1,6 +1,7 @@
 // The program as a process: one copy per user (a second start hands over to the first and
 // ends with 0; that the first copy is really restored and raised is seen from inside it, in
 // second_start_raise_test), and one clear line when there is no display.
+#include "tests/support/core_limits.h"
 #include "tests/support/temp_directory.h"
 
 #include <chrono>
@@ -91,6 +92,17 @@ void stop(const Child& c) {
         waitFor(c);
     }
     close(c.out);
+}
+
+TEST(ProgramProcess, TheRunningProgramCannotLeaveACoreFile) {
+    testing_support::TempDirectory home;
+    testing_support::TempDirectory runtime;
+    chmod(runtime.path().c_str(), 0700);
+    const Child program =
+        start(home.path(), {"XDG_RUNTIME_DIR=" + runtime.path(), "QUORREL_REPORT_FIRST_PAINT=1"});
+    ASSERT_NE(readUntil(program, "first-paint").find("first-paint"), std::string::npos);
+    EXPECT_EQ(testing_support::coreFileLimits(program.pid), "0 0");
+    stop(program);
 }
 
 TEST(ProgramProcess, ASecondStartHandsOverToTheFirstAndEndsWithZero) {

@@ -1,73 +1,108 @@
 // The password space of a profile, counted by combinatorics, against the passwords themselves
 // enumerated one by one with generation's own rules; and the strength report's two lines.
+#include "generator/batch_plan.h"
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
+#include "generator/password_entropy.h"
 #include "generator/password_profile.h"
 #include "generator/password_space.h"
 #include "generator/password_strength.h"
+#include "generator/random_source.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-// Every password generation can give for the current profile: at each position the characters
-// of the class's pool that acceptCharacter lets through, or, when it lets none through, any
-// character of the pool (the redraws then give up and keep the repeat).
+// Every password generation can give for the current profile, with its chance under the
+// system's generator: the length first (under createMethod 1 each from 1 to passwordLength
+// alike, those above 25 cut to 25), then at each position the characters of the class's
+// drawing pool that acceptCharacter lets through, each as likely as its places in the pool;
+// when it lets none through, any place of the pool (the redraws give up and keep the repeat).
 class Enumeration {
   public:
-    std::set<std::string> passwords() {
+    const std::map<std::string, double>& passwords() {
         const PasswordProfile& p = passwordProfile;
         found_.clear();
         if (p.createMethod == 1) {
-            const int length = std::clamp<int>(p.passwordLength, 1, kMaxPasswordLength);
-            for (int l = 1; l <= length; ++l) {
-                walk(std::string(static_cast<std::size_t>(l), 'Y'), "");
+            const int n = std::max<int>(p.passwordLength, 1);
+            for (int l = 1; l <= n; ++l) {
+                const auto length = static_cast<std::size_t>(std::min(l, 25));
+                walk(std::string(length, 'Y'), "", 1.0 / n);
             }
         } else if (p.createMethod == 2) {
             walk(std::string(static_cast<std::size_t>(
                                  std::clamp<int>(p.passwordLength, 0, kMaxPasswordLength)),
                              'Y'),
-                 "");
+                 "", 1.0);
         } else {
             std::string letters(profileTextView(p.passwordMask).substr(0, kMaxPasswordLength));
-            std::replace(letters.begin(), letters.end(), 'X', 'Y');
-            walk(letters, "");
+            for (char& letter : letters) {
+                letter = drawingLetter(letter);
+            }
+            walk(letters, "", 1.0);
         }
         return found_;
     }
+    // The Shannon entropy and the min-entropy of what passwords() found.
+    PasswordEntropy entropy() const {
+        double shannon = 0.0;
+        double most = 0.0;
+        for (const auto& entry : found_) {
+            shannon -= entry.second * std::log2(entry.second);
+            most = std::max(most, entry.second);
+        }
+        return {shannon, -std::log2(most)};
+    }
 
   private:
-    void walk(const std::string& letters, const std::string& sofar) {
+    void walk(const std::string& letters, const std::string& sofar, double chance) {
         if (sofar.size() == letters.size()) {
-            found_.insert(sofar);
+            found_[sofar] += chance;
             return;
         }
         const char letter = letters[sofar.size()];
         auto& slot = passwordBatch[0];
         slot.fill('\0');
         std::copy(sofar.begin(), sofar.end(), slot.begin());
-        const std::string_view pool = classPool(letter);
-        const std::set<char> distinct(pool.begin(), pool.end());
-        std::vector<char> accepted;
-        for (const char c : distinct) {
+        const std::string pool = drawingPool(letter);
+        std::map<char, int> places;
+        for (const char c : pool) {
+            ++places[c];
+        }
+        std::map<char, int> accepted;
+        for (const auto& [c, n] : places) {
             if (acceptCharacter(letter, c, 0) == 1) {
-                accepted.push_back(c);
+                accepted[c] = n;
             }
         }
         if (accepted.empty()) {
-            accepted.assign(distinct.begin(), distinct.end());
+            accepted = places;
         }
-        for (const char c : accepted) {
-            walk(letters, sofar + c);
+        int total = 0;
+        for (const auto& entry : accepted) {
+            total += entry.second;
+        }
+        for (const auto& [c, n] : accepted) {
+            walk(letters, sofar + c, chance * n / total);
         }
     }
-    std::set<std::string> found_;
+    std::map<std::string, double> found_;
 };
+
+// The figures computed by the chain rule equal those of the passwords listed one by one.
+void expectEntropyOfEnumeration(const PasswordProfile& profile, const Enumeration& listed) {
+    const PasswordEntropy computed = passwordEntropy(profile);
+    const PasswordEntropy expected = listed.entropy();
+    EXPECT_NEAR(computed.shannonBits, expected.shannonBits, 1e-9);
+    EXPECT_NEAR(computed.mostLikelyBits, expected.mostLikelyBits, 1e-9);
+}
 
 uint64_t counted(const PasswordProfile& p) {
     const std::optional<uint64_t> n = countPasswords(p).toUint64();
@@ -92,6 +127,7 @@ struct SmallProfile {
 class SpaceTest : public ::testing::Test {
   protected:
     void SetUp() override { resetToDefaultProfile(); }
+    void TearDown() override { leaveOutLookAlikes(false); }
     static void apply(const SmallProfile& s) {
         PasswordProfile& p = passwordProfile;
         p.createMethod = s.method;
@@ -126,6 +162,7 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnSmallProfilesOfEveryMethod) {
          "",
          0,
          {0, 1, 1, 1, 1}},
+        {"random lengths above a slot's 25", 1, 30, "", "A", "", "", "", "", 0, {0, 0, 0, 0, 0}},
         {"random lengths, a doubled character",
          1,
          3,
@@ -169,6 +206,7 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnSmallProfilesOfEveryMethod) {
         const std::size_t expected = enumeration.passwords().size();
         EXPECT_EQ(counted(profile), expected);
         EXPECT_NEAR(passwordSpaceBits(profile), std::log2(static_cast<double>(expected)), 1e-9);
+        expectEntropyOfEnumeration(profile, enumeration);
     }
 }
 
@@ -209,9 +247,12 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnRandomProfiles) {
         if (p.createMethod == 3 && mask.find_first_of("XYZ") != std::string::npos) {
             setProfileText(p.validChars, "1" + text(3));
         }
+        // Every other round leaves the look-alikes out: "1" is one of the characters.
+        leaveOutLookAlikes(round % 2 == 1);
         const PasswordProfile profile = passwordProfile;
         SCOPED_TRACE(round);
         EXPECT_EQ(counted(profile), enumeration.passwords().size());
+        expectEntropyOfEnumeration(profile, enumeration);
     }
 }
 
@@ -248,18 +289,123 @@ TEST_F(SpaceTest, CountingLeavesTheCurrentProfileAlone) {
 }
 
 TEST_F(SpaceTest, StrengthReportLines) {
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
-              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n");
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system),
-              "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random "
-              "generator)\n");
-    EXPECT_DOUBLE_EQ(generatorBits(passwordProfile, RandomSource::classic), 16.0);
-    // A space below 16 bits is all the classic generator can give too.
-    setProfileText(passwordProfile.passwordMask, "DDD");
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
-              "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
-    setProfileText(passwordProfile.passwordMask, "");
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system),
-              "password space: 0.00 bits\ngenerator: 0.00 bits (the system's random generator)\n");
+    struct Case {
+        const char* name;
+        SmallProfile profile;
+        const char* classic;
+        const char* system;
+    };
+    const SmallProfile defaults{"",
+                                3,
+                                7,
+                                "CVCVCOD",
+                                "",
+                                "BCDFGHJKLMNPQRSTVWXZ",
+                                "AEIOUY",
+                                "0123456789",
+                                "!@#$%&/()=?+-\xA3 <>*,.;:",
+                                0,
+                                {0, 1, 1, 0, 0}};
+    const Case cases[] = {
+        {"the default profile: every password alike", defaults,
+         "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
+         "most likely password: 16.00 bits\n",
+         "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
+         "most likely password: 25.43 bits\n"},
+        // Every length from 1 to 25 alike: log2 25 + 13 bits, and "A" or "B" one in 50.
+        {"random lengths over two characters",
+         {"", 1, 25, "", "AB", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+         "password space: 26.00 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
+         "most likely password: 5.64 bits\n",
+         "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
+         "most likely password: 5.64 bits\n"},
+        // Below 16 bits the classic generator gives all there is.
+        {"three digits",
+         {"", 3, 3, "DDD", "", "", "", "0123456789", "", 0, {0, 0, 0, 0, 0}},
+         "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
+         "most likely password: 9.97 bits\n",
+         "password space: 9.97 bits\ngenerator: 9.97 bits (the system's random generator)\n"
+         "most likely password: 9.97 bits\n"},
+        {"an empty mask: one password, the empty one",
+         {"", 3, 7, "", "", "", "", "", "", 0, {0, 0, 0, 0, 0}},
+         "password space: 0.00 bits\ngenerator: 0.00 bits (one of 65,536 sequences)\n"
+         "most likely password: 0.00 bits\n",
+         "password space: 0.00 bits\ngenerator: 0.00 bits (the system's random generator)\n"
+         "most likely password: 0.00 bits\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c.profile);
+        EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic), c.classic);
+        EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system), c.system);
+    }
+}
+
+TEST_F(SpaceTest, ADoubledCharacterOrARuleMakesPasswordsUnequal) {
+    // "AAB" at one position: A two times in three. 0.918 bits of a space of 1 bit.
+    apply({"", 2, 1, "", "AAB", "", "", "", "", 0, {0, 0, 0, 0, 0}});
+    const double third = std::log2(3.0);
+    EXPECT_NEAR(generatorBits(passwordProfile, RandomSource::system), third - 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(mostLikelyBits(passwordProfile, RandomSource::system), third - 1.0, 1e-12);
+    // A vowel of "AB", then a consonant of "BC" that may not repeat one already there: after
+    // "A" both consonants (1/4 each), after "B" only "C" (1/2).
+    apply({"", 3, 2, "VC", "", "BC", "AB", "", "", 0, {0, 1, 1, 0, 0}});
+    EXPECT_EQ(counted(passwordProfile), 3u);
+    EXPECT_NEAR(generatorBits(passwordProfile, RandomSource::system), 1.5, 1e-12);
+    EXPECT_NEAR(mostLikelyBits(passwordProfile, RandomSource::system), 1.0, 1e-12);
+}
+// The chances listed are those the system's generator really draws with: redraws for the
+// rules, doubled characters and random lengths included.
+TEST_F(SpaceTest, TheSystemGeneratorDrawsWithTheChancesListed) {
+    const SmallProfile cases[] = {
+        {"random lengths, a doubled character under the rule",
+         1,
+         3,
+         "",
+         "AAB1",
+         "",
+         "",
+         "",
+         "",
+         0,
+         {1, 0, 0, 0, 0}},
+        {"mask, a consonant among the vowels",
+         3,
+         0,
+         "VCVC",
+         "",
+         "BCD",
+         "AB",
+         "",
+         "",
+         0,
+         {0, 1, 1, 0, 0}},
+    };
+    constexpr int kBatches = 25000;
+    Enumeration enumeration;
+    for (const SmallProfile& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c);
+        const std::map<std::string, double> chances = enumeration.passwords();
+        std::map<std::string, int> drawn;
+        selectRandomSource(RandomSource::system);
+        for (int b = 0; b < kBatches; ++b) {
+            generateBatch();
+            for (const auto& slot : passwordBatch) {
+                ++drawn[slot.data()];
+            }
+        }
+        selectRandomSource(RandomSource::classic);
+        const double n = kBatches * kBatchSlots;
+        for (const auto& [password, count] : drawn) {
+            ASSERT_EQ(chances.count(password), 1u) << password << " cannot be drawn";
+        }
+        for (const auto& [password, chance] : chances) {
+            const auto at = drawn.find(password);
+            const double seen = at == drawn.end() ? 0.0 : at->second;
+            // Six standard deviations: a false alarm once in hundreds of millions of runs.
+            EXPECT_NEAR(seen / n, chance, 6.0 * std::sqrt(chance * (1.0 - chance) / n)) << password;
+        }
+    }
 }
 } // namespace

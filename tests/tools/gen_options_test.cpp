@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,27 +77,40 @@ std::vector<std::string> firstLines(const std::vector<std::string>& lines, std::
     return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(n));
 }
 
-TEST(GenStrength, TwoLinesForTheProfileItWouldDrawFrom) {
-    const ToolRun classic = runTool({"--strength"});
+TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
+    const ToolRun classic = runTool({"--random", "classic", "--strength"});
     EXPECT_EQ(classic.status, 0) << classic.err;
     EXPECT_EQ(classic.out,
-              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n");
+              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
+              "most likely password: 16.00 bits\n");
     EXPECT_EQ(classic.err, "");
     const ToolRun system = runTool({"--random", "system", "--strength"});
     EXPECT_EQ(system.status, 0) << system.err;
-    EXPECT_EQ(
-        system.out,
-        "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n");
+    EXPECT_EQ(system.out,
+              "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
+              "most likely password: 25.43 bits\n");
+    // The system's generator is the default; the scripted clock implies the classic one.
+    EXPECT_EQ(runTool({"--strength"}).out, system.out);
+    EXPECT_EQ(runTool({"--clock", "5", "--strength"}).out, classic.out);
     // The fields change the profile first: three digits are 1,000 passwords.
-    EXPECT_EQ(runTool({"passwordMask=DDD", "passwordLength=3", "--strength"}).out,
-              "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n");
+    EXPECT_EQ(
+        runTool({"passwordMask=DDD", "passwordLength=3", "--random=classic", "--strength"}).out,
+        "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
+        "most likely password: 9.97 bits\n");
+    // Random lengths make short passwords as likely as long ones: the entropy of what is drawn,
+    // not the count, and the likeliest password one in 50.
+    EXPECT_EQ(runTool({"--random", "system", "createMethod=1", "validChars=AB", "passwordLength=25",
+                       "--strength"})
+                  .out,
+              "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
+              "most likely password: 5.64 bits\n");
     // A profile the rules refuse has no strength either.
     EXPECT_EQ(runTool({"--strength", "passwordLength=0"}).status, 2);
 }
 
 TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     const ToolRun a = runTool({"--random", "system", "--batches", "4"});
-    const ToolRun b = runTool({"--random=system", "--batches", "4"});
+    const ToolRun b = runTool({"--batches", "4"}); // the system's generator is the default
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(a.lines.size(), 32u);
     for (const std::string& line : a.lines) {
@@ -109,6 +123,55 @@ TEST(GenRandom, SystemDrawsFreshPasswordsOfTheProfile) {
     // Classic, named or not, is the scripted generator as before.
     EXPECT_EQ(runTool({"--random", "classic", "--clock", "77"}).out,
               runTool({"--clock", "77"}).out);
+    EXPECT_EQ(runTool({"--clock", "77", "--random=classic"}).out, runTool({"--clock", "77"}).out);
+}
+
+TEST(GenLookAlikes, NoLookAlikesLeavesThemOutOfEveryPool) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* allowed; // every character the passwords may hold
+    };
+    const std::string letters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz";
+    const std::string others = "!@#$%&/()=?+-\xC2\xA3 <>*,.;:";
+    const Case cases[] = {
+        {{"createMethod=1", "separateCase=1", "validChars=", "passwordLength=25"}, ""},
+        {{"createMethod=2", "validChars=", "passwordLength=25", "--random=classic"}, ""},
+        {{"passwordMask=CVCVDOD", "separateCase=1", "consonants=", "vowels=", "uniqueConsonants=0",
+          "uniqueVowels=0"},
+         ""},
+        // A pool of look-alikes alone keeps them.
+        {{"passwordMask=DD", "passwordLength=2", "digits=01"}, "01"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--no-look-alikes", "-n", "400"});
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 400u);
+        const std::string allowed = *c.allowed != '\0' ? c.allowed : letters + "23456789" + others;
+        for (const std::string& line : run.lines) {
+            ASSERT_EQ(line.find_first_not_of(allowed), std::string::npos) << line;
+        }
+    }
+    // The strength counts the pools drawn from: vowels AEUY and digits 2 to 9 of the mask.
+    EXPECT_EQ(runTool({"--no-look-alikes", "passwordMask=VD", "passwordLength=2", "--strength"})
+                  .lines.front(),
+              "password space: 5.00 bits");
+}
+
+TEST(GenRandom, AMillionDefaultPasswordsRepeatOnlyByChance) {
+    // The default profile's 45,144,000 passwords are equally likely under the system's
+    // generator; a million of them hold about 10,994 repeats, not the classic generator's
+    // 478,829.
+    constexpr double kSpace = 20.0 * 6 * 19 * 5 * 18 * 22 * 10;
+    constexpr double kDrawn = 1000000;
+    const ToolRun run = runTool({"-n", "1000000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1000000u);
+    const std::set<std::string> distinct(run.lines.begin(), run.lines.end());
+    const double repeats = kDrawn - static_cast<double>(distinct.size());
+    const double expected = kDrawn - kSpace * (1.0 - std::pow(1.0 - 1.0 / kSpace, kDrawn));
+    EXPECT_NEAR(repeats, expected, 6.0 * std::sqrt(expected));
 }
 
 TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
@@ -229,10 +292,11 @@ TEST_F(GenNameTest, StartsFromTheSavedProfileOfThatName) {
         EXPECT_EQ(line.find_first_not_of("123"), std::string::npos) << line;
     }
     // Fields change it afterwards, and the strength is that of the saved profile.
-    EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--strength"},
+    EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--random=classic", "--strength"},
                       {"QUORREL_HOME=" + folder.string()})
                   .out,
-              "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n");
+              "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n"
+              "most likely password: 3.17 bits\n");
 }
 
 TEST_F(GenNameTest, TheFolderTheLauncherUses) {

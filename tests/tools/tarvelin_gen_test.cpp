@@ -3,10 +3,12 @@
 #include "generator/password_profile.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "tests/support/core_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -192,5 +194,28 @@ TEST(TarvelinGen, Help) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [--clock START] [--batches N", 0), 0u);
     EXPECT_EQ(run.err, "");
+}
+TEST(TarvelinGen, TheRunningToolCannotLeaveACoreFile) {
+    // A long run into a pipe nobody reads: it waits in its first full write, well after start.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string tool = std::string(std::getenv("QUORREL_BIN_DIR")) + "/tarvelin-gen";
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(tool.c_str(), tool.c_str(), "--batches", "1000000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    char first[64];
+    ASSERT_GT(read(out[0], first, sizeof first), 0) << "the tool wrote nothing";
+    EXPECT_EQ(testing_support::coreFileLimits(pid), "0 0");
+    kill(pid, SIGTERM);
+    close(out[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
 }
 } // namespace

@@ -43,18 +43,23 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std
 
 const char* genUsage() {
     return "Usage: tarvelin-gen [--clock START] [--batches N | -n COUNT] [--random SOURCE]\n"
-           "                    [--strength] [--profile FILE | --name NAME] [FIELD=VALUE ...]\n"
+           "                    [--strength] [--no-look-alikes] [--profile FILE | --name NAME]\n"
+           "                    [FIELD=VALUE ...]\n"
            "Writes N batches (default 1) of eight passwords, one a line, drawn from the default\n"
            "password profile changed by each FIELD=VALUE.\n"
            "\n"
            "  --clock START     script the millisecond counter: START, START+1, ... one step a\n"
-           "                    read (classic generator only)\n"
+           "                    read; draws with the classic generator\n"
            "  --batches N       the number of batches\n"
            "  -n, --count COUNT exactly COUNT passwords: the first COUNT of the batches drawn\n"
-           "  --random SOURCE   classic (the default: one of 65,536 sequences a batch) or\n"
-           "                    system (every draw from the system's random generator)\n"
-           "  --strength        print the password space of the profile and what the generator\n"
-           "                    gives of it, in bits, instead of passwords\n"
+           "  --random SOURCE   system (the default: every draw from the system's random\n"
+           "                    generator) or classic (one of 65,536 sequences a batch)\n"
+           "  --strength        print, in bits, the password space of the profile, the\n"
+           "                    entropy of one password as the generator draws it, and the\n"
+           "                    chance of the most likely password, instead of passwords\n"
+           "  --no-look-alikes  leave the characters 0 O o 1 I l | out of every pool (a pool\n"
+           "                    that would be left empty, or too small for its unique rule,\n"
+           "                    keeps them)\n"
            "  --profile FILE    start from a saved profile file instead of the default\n"
            "  --name NAME       start from the saved profile of that name in the program\n"
            "                    directory: $QUORREL_HOME, else $XDG_DATA_HOME/quorrel\n"
@@ -78,6 +83,7 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
     ParsedArguments parsed;
     GenArguments& out = parsed.arguments;
     bool batchesGiven = false;
+    bool sourceGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::optional<std::string> value;
@@ -115,8 +121,11 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
                 parsed.error = "--random takes system or classic";
                 return parsed;
             }
+            sourceGiven = true;
         } else if (arg == "--strength") {
             out.strength = true;
+        } else if (arg == "--no-look-alikes") {
+            out.noLookAlikes = true;
         } else if (optionValue(args, i, "--name", value)) {
             if (!value || value->empty()) {
                 parsed.error = "--name takes the name of a saved profile";
@@ -135,11 +144,13 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
     }
     if (out.count && batchesGiven) {
         parsed.error = "--count and --batches cannot be given together";
-    } else if (out.clockStart && out.source == GenSource::system) {
+    } else if (out.clockStart && sourceGiven && out.source == GenSource::system) {
         // The scripted clock only seeds the classic generator; a run that seems repeatable
         // but is not would mislead.
         parsed.error = "--clock scripts the classic generator's seeds and cannot be used with "
                        "--random system";
+    } else if (out.clockStart) {
+        out.source = GenSource::classic; // the clock's seeds are the classic generator's
     }
     return parsed;
 }

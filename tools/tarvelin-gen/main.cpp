@@ -1,10 +1,12 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
+#include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
 #include "generator/random_source.h"
 #include "platform/clock.h"
+#include "platform/core_dumps.h"
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
@@ -75,6 +77,10 @@ int writePasswords(const GenArguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The passwords pass through memory: no core file and no dump may carry them.
+    if (!platform::forbidCoreDumps()) {
+        std::fputs("tarvelin-gen: core dumps could not be turned off\n", stderr);
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     const ProfileOption profileOption = takeProfileOption(args);
     if (profileOption.error) {
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
 
     const RandomSource source =
         arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
+    leaveOutLookAlikes(arguments.noLookAlikes);
     if (arguments.strength) {
         std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/context_menu_qt.h"
 #include "platform/qt/launch_watch.h"
+#include "platform/qt/manual_window_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
@@ -221,6 +222,7 @@ void installQtBackend() {
     installContextMenu();
     installAccessibility();
     installLaunchWatch();
+    installManualWindow();
 }
 
 } // namespace platform::qt

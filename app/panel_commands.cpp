@@ -2,6 +2,7 @@
 
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "app/tooltips.h"
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
@@ -33,6 +34,7 @@ int16_t highY(LPARAM lParam) {
 void copyLine(int16_t line) {
     if (line >= 0 && line < kBatchSlots && passwordBatch[static_cast<std::size_t>(line)][0] != 0) {
         platform::copySecretText(passwordLineText(line), clipboardSeconds);
+        tellCopied(clipboardSeconds);
     }
 }
 
@@ -46,6 +48,7 @@ void copyAll() {
         all += passwordLineText(i);
     }
     platform::copySecretText(all, clipboardSeconds);
+    tellCopied(clipboardSeconds);
 }
 
 void showStrength(HWND window) {

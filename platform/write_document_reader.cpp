@@ -1,10 +1,11 @@
 // A Write document is read in 128-byte pages: the header (page 0) gives the end of the text
 // (fcMac, a file offset; the text starts at 128), the first page of paragraph properties
-// (pnPara), the first page after them (pnFntb) and the page count (pnMac); the character property pages run from the
-// page after the text to pnPara. Each property page holds fcFirst, then FODs of 6 bytes (fcLim,
-// and bfprop, the offset of the FPROP from byte 4, 0xFFFF for the defaults), with the FOD count
-// in byte 127; an FPROP is a count byte and that many property bytes, the rest defaulting.
-// Runs end where a character FOD ends, paragraphs where a paragraph FOD ends.
+// (pnPara), the first page after them (pnFntb) and the page count (pnMac); the character
+// property pages run from the page after the text to pnPara. Each property page holds fcFirst,
+// then FODs of 6 bytes (fcLim, and bfprop, the offset of the FPROP from byte 4, 0xFFFF for the
+// defaults), with the FOD count in byte 127; an FPROP is a count byte and that many property
+// bytes, the rest defaulting. Runs end where a character FOD ends, paragraphs where a paragraph
+// FOD ends.
 #include "platform/write_document_reader.h"
 
 #include <algorithm>

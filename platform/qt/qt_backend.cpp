@@ -9,6 +9,7 @@
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
+#include "platform/qt/tooltip_qt.h"
 #include "platform/text.h"
 #include "platform/ui/backend.h"
 #include <QApplication>
@@ -223,6 +224,7 @@ void installQtBackend() {
     installAccessibility();
     installLaunchWatch();
     installManualWindow();
+    installTooltips();
 }
 
 } // namespace platform::qt

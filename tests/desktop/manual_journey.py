@@ -2,12 +2,15 @@
 its own D-Bus session, dbus-run-session): on a desktop with no program for Write documents,
 Help's "User Manual" opens the program's own manual window, whose text a screen reader reads
 from the manual's first heading; with QUORREL_VIEWER set, that program is started on the
-manual instead; a launcher that cannot make its folder says so in the program's message box."""
+manual instead; a launcher that cannot make its folder says so in the program's message box;
+after Ctrl+C a tooltip at the panel says that the password was copied, and the picture buttons'
+tooltips name their actions."""
 
 import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 import desktop_session as ds
 import reader_journey as rj
@@ -26,6 +29,7 @@ def main():
     try:
         with_program(display, reading, manual_window)
         with_program(display, reading, chosen_viewer)
+        with_program(display, reading, copy_note)
         launcher_failure(display, reading)
     finally:
         reader_desktop.close()
@@ -91,6 +95,33 @@ def chosen_viewer(p):
     args = ds.wait_for("the viewer to start", lambda: os.path.exists(record) and
                        open(record).read())
     assert args == os.path.join(p.directory, "tarvelin.wri") + "\n", args
+
+
+def tooltips(pyatspi, pid):
+    return [n.name for n in rj.everything(pyatspi, pid) if n.getRole() == pyatspi.ROLE_TOOL_TIP]
+
+
+def copy_note(p):
+    import pyatspi
+
+    note = "Copied. The clipboard is cleared in 30 seconds."
+    p.click_line(2)
+    p.key("ctrl+c")
+    ds.wait_for("the note after the copy", lambda: note in tooltips(pyatspi, p.process.pid),
+                timeout=5, step=0.1)
+    shown = time.monotonic()
+    screenshot = os.environ.get("QUORREL_JOURNEY_SCREENSHOT")
+    if screenshot:  # for looking at by hand
+        subprocess.run(["xwd", "-root", "-silent", "-out", screenshot], env=p.env, check=False)
+    ds.wait_for("the note to go", lambda: note not in tooltips(pyatspi, p.process.pid),
+                timeout=10, step=0.2)
+    assert time.monotonic() - shown < 5, "the note stayed %.1f s" % (time.monotonic() - shown)
+    assert p.selection("clipboard") is not None
+    # Resting the pointer on the Help bar shows its tooltip.
+    p.tool("xdotool", "mousemove", "--window", p.window, "200", str(20 + p.menu_bar))
+    p.tool("xdotool", "mousemove_relative", "--", "1", "0")
+    ds.wait_for("the Help bar's tooltip", lambda: "Help" in tooltips(pyatspi, p.process.pid),
+                timeout=10, step=0.2)
 
 
 def launcher_failure(display, env):

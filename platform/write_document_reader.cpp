@@ -16,10 +16,7 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kPage = 128;
-constexpr uint16_t kMagic = 0xBE31;
-constexpr uint16_t kMagicWithObjects = 0xBE32;
-constexpr uint16_t kToolWord = 0xAB00;
+constexpr std::size_t kPage = kWritePage;
 constexpr std::size_t kMostBytes = 16u << 20; // far more than any manual
 
 using Bytes = std::vector<uint8_t>;
@@ -107,7 +104,7 @@ std::optional<std::vector<WriteParagraph>> readWriteDocument(const Bytes& b) {
         return std::nullopt;
     }
     const uint16_t magic = word(b, 0);
-    if ((magic != kMagic && magic != kMagicWithObjects) || word(b, 4) != kToolWord) {
+    if ((magic != kWriteMagic && magic != kWriteMagicWithObjects) || word(b, 4) != kWriteToolWord) {
         return std::nullopt;
     }
     const uint32_t fcMac = dword(b, 14);

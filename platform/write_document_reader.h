@@ -1,12 +1,19 @@
 #pragma once
 // A reader of Write documents, for the program's own view of its manual: the text with its
 // paragraphs and the look of each run. A document that does not hold together is not read.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+// The format's constants, which the manual's writer shares.
+inline constexpr std::size_t kWritePage = 128;
+inline constexpr uint16_t kWriteMagic = 0xBE31;
+inline constexpr uint16_t kWriteMagicWithObjects = 0xBE32;
+inline constexpr uint16_t kWriteToolWord = 0xAB00;
+
 struct WriteRun {
     std::string text; // code page 1252
     bool bold = false;

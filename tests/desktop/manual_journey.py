@@ -28,7 +28,13 @@ def main():
                "PATH": desktop + ":" + os.environ["PATH"]}
     try:
         with_program(display, reading, manual_window)
-        with_program(display, reading, chosen_viewer)
+        # A viewer of the user's choice, which writes down its arguments.
+        viewer = os.path.join(desktop, "viewer.sh")
+        with open(viewer, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" > '%s.args.tmp'\n"
+                    "mv '%s.args.tmp' '%s.args'\n" % (viewer, viewer, viewer))
+        os.chmod(viewer, 0o755)
+        with_program(display, dict(reading, QUORREL_VIEWER=viewer), chosen_viewer)
         with_program(display, reading, copy_note)
         launcher_failure(display, reading)
     finally:
@@ -78,23 +84,12 @@ def manual_window(p):
 
 
 def chosen_viewer(p):
-    record = os.path.join(p.home, "viewer-args")
-    viewer = os.path.join(p.home, "viewer.sh")
-    with open(viewer, "w") as f:
-        f.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" > '%s.tmp'\nmv '%s.tmp' '%s'\n"
-                % (record, record, record))
-    os.chmod(viewer, 0o755)
-    # The variable is read when the manual is opened: a fresh program with it set.
-    p.process.terminate()
-    p.process.wait(timeout=10)
-    p.env["QUORREL_VIEWER"] = viewer
-    p.process = subprocess.Popen([os.path.join(os.environ["QUORREL_BIN_DIR"], "tarvelin")],
-                                 cwd=p.directory, env=p.env)
-    p.window = ds.wait_for("the main window", lambda: p.find_window("^Quorrel"), timeout=60)
+    record = p.env["QUORREL_VIEWER"] + ".args"
     press_user_manual(p)
     args = ds.wait_for("the viewer to start", lambda: os.path.exists(record) and
                        open(record).read())
     assert args == os.path.join(p.directory, "tarvelin.wri") + "\n", args
+    assert p.find_window("^tarvelin.wri - Quorrel$") is None, "the own window opened as well"
 
 
 def tooltips(pyatspi, pid):

@@ -6,6 +6,7 @@
 #include "app/panel_commands.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "app/tooltips.h"
 #include "generator/batch_painting.h"
 #include "generator/drawing_list.h"
 #include "platform/clipboard.h"
@@ -51,6 +52,7 @@ LRESULT onCreate(HWND window) {
     }
     createImageButtons();
     describePanel(window);
+    describeTooltips(window);
     loadQuorrelSettings();
     loadFileCounter();
     // A fresh program directory gets an empty profile index, so that a first Save as works.
@@ -63,6 +65,7 @@ LRESULT onDestroy(HWND window) {
     // A password copied by this program does not outlive it on the clipboard.
     platform::clearCopiedSecret();
     forgetPanel(window);
+    forgetTooltips(window);
     freeImageButtons(imageButtons);
     imageButtons = 0;
     DeleteObject(passwordFont);

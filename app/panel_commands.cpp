@@ -2,6 +2,7 @@
 
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "app/tooltips.h"
 #include "generator/batch_painting.h"
 #include "generator/look_alikes.h"
 #include "generator/password_batch.h"
@@ -42,6 +43,7 @@ void copyLine(int16_t line) {
         std::string text = passwordLineText(line);
         platform::copySecretText(text, clipboardSeconds);
         platform::wipeSecret(text);
+        tellCopied(clipboardSeconds);
     }
 }
 
@@ -59,6 +61,7 @@ void copyAll() {
     }
     platform::copySecretText(all, clipboardSeconds);
     platform::wipeSecret(all);
+    tellCopied(clipboardSeconds);
 }
 
 void showStrength(HWND window) {

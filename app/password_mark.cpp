@@ -1,5 +1,7 @@
 #include "app/password_mark.h"
 
+#include "app/picture_button_parts.h"
+
 #include "generator/batch_painting.h"
 #include "generator/password_batch.h"
 #include "platform/accessible.h"
@@ -126,19 +128,22 @@ POINT markMenuPoint() {
 
 void describePanel(HWND window) {
     using platform::AccessibleRole;
-    // The picture buttons' rectangles, as the image buttons have them.
-    platform::addAccessiblePart(window, 2, AccessibleRole::PushButton, RECT{11, 9, 447, 38}, "Help",
-                                IDB_HELP);
-    platform::addAccessiblePart(window, 3, AccessibleRole::PushButton, RECT{11, 47, 162, 203},
-                                "New passwords", IDB_NEXT);
+    // The picture buttons first, then the panel, in the order of the client area.
+    for (const PictureButtonPart& b : pictureButtonParts) {
+        if (b.command != IDB_OPTIONS) {
+            platform::addAccessiblePart(window, b.id, AccessibleRole::PushButton, b.area, b.name,
+                                        b.command);
+        }
+    }
     platform::addAccessiblePart(window, kPanelPart, AccessibleRole::List, passwordPanel,
                                 "Passwords");
     platform::setAccessibleItemArea(window, kPanelPart,
                                     RECT{kInsideLeft, kFirstLineTop, kInsideRight,
                                          static_cast<int16_t>(kFirstLineTop + kLineStep)});
     platform::setAccessibleItems(window, kPanelPart, std::vector<std::string>(kBatchSlots));
-    platform::addAccessiblePart(window, 4, AccessibleRole::PushButton, RECT{11, 212, 447, 241},
-                                "Password options", IDB_OPTIONS);
+    const PictureButtonPart& options = pictureButtonParts.back();
+    platform::addAccessiblePart(window, options.id, AccessibleRole::PushButton, options.area,
+                                options.name, options.command);
     markedLine = -1;
     setPanelListener(panelChanged);
 }

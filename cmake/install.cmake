@@ -4,22 +4,29 @@ set(_generated ${CMAKE_BINARY_DIR}/install)
 
 # The programs find libplatform.so in the private library folder; the libraries find each other
 # beside themselves.
-set_target_properties(tarvelin tarvelin-gen PROPERTIES
+set_target_properties(tarvelin-gen PROPERTIES
   INSTALL_RPATH "$ORIGIN/${QUORREL_MODULE_DIR_FROM_PROGRAM}")
+set_target_properties(tarvelin PROPERTIES
+  INSTALL_RPATH "$ORIGIN/${QUORREL_MODULE_DIR_FROM_PRIVATE_PROGRAM}")
 # Relocations read-only after loading, as Debian's hardening asks.
 foreach(_target tarvelin tarvelin-gen platform recvault)
   target_link_options(${_target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
-install(TARGETS tarvelin tarvelin-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarvelin-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# tarvelin takes the folder it starts in as its program directory: users start the launcher.
+install(TARGETS tarvelin RUNTIME DESTINATION ${QUORREL_PROGRAM_DIR})
 install(TARGETS platform recvault LIBRARY DESTINATION ${QUORREL_PRIVATE_LIBDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The launcher, twice: in the build tree beside the built program and manual (scripts/run.sh
 # starts it), and for the installed tree, where the manual lies in the program's data folder.
+set(QUORREL_PROGRAM_FROM_LAUNCHER tarvelin)
 set(QUORREL_MANUAL_FROM_LAUNCHER tarvelin.wri)
 configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${CMAKE_BINARY_DIR}/bin/quorrel
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
+file(RELATIVE_PATH QUORREL_PROGRAM_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${QUORREL_PROGRAM_DIR}/tarvelin)
 file(RELATIVE_PATH QUORREL_MANUAL_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR}
      /prefix/${QUORREL_DATADIR}/tarvelin.wri)
 configure_file(${PROJECT_SOURCE_DIR}/resources/launcher/quorrel.in ${_generated}/quorrel @ONLY)
@@ -35,15 +42,26 @@ install(FILES ${_generated}/org.quorrel.Quorrel.metainfo.xml
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
 
-# Manual pages, compressed as Debian keeps them; `man tarvelin` finds the program's page.
+# Manual pages, compressed as Debian keeps them.
 foreach(_page quorrel tarvelin-gen)
   configure_file(${PROJECT_SOURCE_DIR}/resources/man/${_page}.1.in ${_generated}/${_page}.1 @ONLY)
   execute_process(COMMAND gzip -9nc INPUT_FILE ${_generated}/${_page}.1
     OUTPUT_FILE ${_generated}/${_page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${_generated}/${_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-file(CREATE_LINK quorrel.1.gz ${_generated}/tarvelin.1.gz SYMBOLIC)
-install(FILES ${_generated}/tarvelin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Completion of tarvelin-gen's command line, in the folder bash-completion loads it from (as
+# its pkg-config file names it, under the install prefix).
+find_package(PkgConfig QUIET)
+set(_completions ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(_found_completions bash-completion completionsdir)
+  pkg_get_variable(_completions_prefix bash-completion prefix)
+  if(_found_completions AND _completions_prefix)
+    file(RELATIVE_PATH _completions ${_completions_prefix} ${_found_completions})
+  endif()
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/tarvelin-gen DESTINATION ${_completions})
 
 # The user manual (as the build writes it) in the data folder, where the launcher finds it, and
 # a link to it beside the licence and the README.
@@ -77,6 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorrel.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The desktop's opener for the manual, and a word processor that reads Write documents; the
+# program shows the manual itself without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS libreoffice-writer)
 set(CPACK_PACKAGE_DESCRIPTION "Quorrel shows batches of eight passwords drawn from a password profile: their
 length, whether capital and small letters are told apart, random characters
 of random or fixed length or a mask of consonant, vowel, digit and

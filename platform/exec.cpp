@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,6 +27,10 @@ namespace {
 
 std::mutex viewerMutex;
 std::string viewerSetting;
+std::function<bool(const std::string&)> ownViewer;
+
+// How long the desktop's answer about Write documents is waited for.
+constexpr int mimeAnswerMs = 3000;
 
 constexpr UINT firstLaunch = 32;
 constexpr UINT notFound = 2;
@@ -49,6 +56,13 @@ std::mutex launchMutex;
 std::vector<Launch> watched;
 std::function<void()> watchStarted;
 UINT nextLaunch = firstLaunch;
+
+// The number of the next launch, 32 to 65535 and round again; under launchMutex.
+UINT takeLaunchNumber() {
+    const UINT number = nextLaunch;
+    nextLaunch = nextLaunch == 0xFFFF ? firstLaunch : nextLaunch + 1;
+    return number;
+}
 
 bool sameIgnoringCase(const std::string& a, const char* b) {
     size_t i = 0;
@@ -93,8 +107,7 @@ UINT watch(pid_t child) {
     std::function<void()> started;
     {
         std::lock_guard lock(launchMutex);
-        launch.number = nextLaunch;
-        nextLaunch = nextLaunch == 0xFFFF ? firstLaunch : nextLaunch + 1;
+        launch.number = takeLaunchNumber();
         reapLater(child, launch.end);
         watched.push_back(launch);
         started = watchStarted;
@@ -102,6 +115,19 @@ UINT watch(pid_t child) {
     if (started)
         started();
     return launch.number;
+}
+
+// The program's own viewer shows the document at once: a launch that is not watched.
+UINT showOwn(const std::string& document) {
+    std::function<bool(const std::string&)> viewer;
+    {
+        std::lock_guard lock(viewerMutex);
+        viewer = ownViewer;
+    }
+    if (!viewer || !viewer(document))
+        return notFound;
+    std::lock_guard lock(launchMutex);
+    return takeLaunchNumber();
 }
 
 } // namespace
@@ -114,8 +140,76 @@ void setDocumentViewer(const std::string& program) {
 std::string documentViewer() {
     if (const char* env = std::getenv("QUORREL_VIEWER"); env && *env)
         return env;
+    bool own = false;
+    {
+        std::lock_guard lock(viewerMutex);
+        if (!viewerSetting.empty())
+            return viewerSetting;
+        own = static_cast<bool>(ownViewer);
+    }
+    return own && !desktopOpensWriteDocuments() ? std::string() : std::string("xdg-open");
+}
+
+void setOwnDocumentViewer(std::function<bool(const std::string& hostPath)> viewer) {
     std::lock_guard lock(viewerMutex);
-    return viewerSetting.empty() ? std::string("xdg-open") : viewerSetting;
+    ownViewer = std::move(viewer);
+}
+
+bool desktopOpensWriteDocuments() {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "xdg-mime", query = "query", what = "default",
+                type = "application/x-mswrite";
+    char* argv[] = {program.data(), query.data(), what.data(), type.data(), nullptr};
+    pid_t child = 0;
+    const bool started =
+        posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string answer;
+    bool finished = false;
+    const auto end = Clock::now() + std::chrono::milliseconds(mimeAnswerMs);
+    while (started) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd p{out[0], POLLIN, 0};
+        const int ready = left > 0 ? poll(&p, 1, static_cast<int>(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break; // no answer in time
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            finished = n == 0;
+            break;
+        }
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    if (!started)
+        return false;
+    if (!finished)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const bool answered = finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return answered && answer.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+std::string documentToOpen(const std::string& hostPath) {
+    const char* fallback = std::getenv("QUORREL_MANUAL");
+    if (fallback && *fallback && access(hostPath.c_str(), F_OK) != 0 && access(fallback, R_OK) == 0)
+        return fallback;
+    return hostPath;
 }
 
 void whenLaunchFails(UINT launch, std::function<void()> told) {
@@ -165,13 +259,17 @@ UINT WinExec(const char* commandLine, UINT showCommand) {
     std::string program = line.substr(begin, space == std::string::npos ? space : space - begin);
     std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
 
-    std::string host = platform::sameIgnoringCase(program, "write.exe")
-                           ? platform::documentViewer()
-                           : platform::hostProgram(program);
-    if (host.empty())
-        return platform::notFound;
+    const bool write = platform::sameIgnoringCase(program, "write.exe");
+    std::string host = write ? platform::documentViewer() : platform::hostProgram(program);
     std::string hostArgument =
         argument.empty() ? std::string() : platform::hostPath(argument.c_str());
+    if (write) {
+        hostArgument = platform::documentToOpen(hostArgument);
+        if (host.empty())
+            return platform::showOwn(hostArgument);
+    }
+    if (host.empty())
+        return platform::notFound;
     char* argv[3] = {host.data(), argument.empty() ? nullptr : hostArgument.data(), nullptr};
 
     // A program that is missing or not executable fails here; one that starts and gives up

@@ -1,7 +1,8 @@
 #pragma once
 // Programs: WinExec splits the command line into the program and its one argument, maps
-// write.exe to the configured document viewer (by default the desktop's opener), starts it
-// without a shell, and returns 32 or more when it started, a number for that launch. It never
+// write.exe to the configured document viewer (by default the desktop's opener when the desktop
+// has a program for Write documents, else the program's own viewer), starts it without a shell,
+// and returns 32 or more when it started, a number for that launch. It never
 // waits: a program that gives up at once (ends with a non-zero code, or by a signal, within
 // launchWatchTime) is told afterwards, from the program's loop, to whenLaunchFails.
 #include "platform/types.h"
@@ -12,9 +13,21 @@
 UINT WinExec(const char* commandLine, UINT showCommand);
 
 namespace platform {
-// The viewer that stands for write.exe: QUORREL_VIEWER, else the setting, else xdg-open.
+// The viewer that stands for write.exe: QUORREL_VIEWER, else the setting, else xdg-open when
+// the desktop has a program for Write documents or the program has no viewer of its own; empty
+// for the program's own viewer.
 void setDocumentViewer(const std::string& program);
 std::string documentViewer();
+
+// The program's own viewer: shows the document at the host path, false when it cannot be read
+// (then WinExec returns less than 32). None by default.
+void setOwnDocumentViewer(std::function<bool(const std::string& hostPath)> viewer);
+// Whether `xdg-mime query default application/x-mswrite` names a program; false when xdg-mime
+// is missing, fails or does not answer within a few seconds.
+bool desktopOpensWriteDocuments();
+// The document write.exe opens for the argument's host path: that path, or $QUORREL_MANUAL (set
+// by the launcher when it could not copy the manual) when nothing is at that path.
+std::string documentToOpen(const std::string& hostPath);
 
 // How long a started program is watched for giving up.
 inline constexpr std::chrono::milliseconds launchWatchTime{3000};

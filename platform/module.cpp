@@ -1,7 +1,7 @@
 // Modules: shared libraries found by module name, each with an export table of ordinals.
 // "RECVAULT" is librecvault.so, looked for beside the running program (the build tree), then in
-// the private library folder of an installed tree (bin/../lib/<multiarch>/quorrel), then by the
-// loader's own search.
+// the private library folder of an installed tree (bin/../lib/<multiarch>/quorrel), then beside
+// libplatform.so itself, then by the loader's own search.
 #include "platform/module.h"
 
 #include "platform/handle_table.h"
@@ -87,6 +87,19 @@ bool isFile(const std::string& path) {
 #define QUORREL_MODULE_DIR_FROM_PROGRAM "../lib/quorrel"
 #endif
 
+// The folder this library was loaded from: the private library folder of an installed tree,
+// wherever the program that loaded it lies (bin/ or libexec/quorrel/).
+const char libraryAnchor = 0;
+
+std::string ownLibraryDirectory() {
+    Dl_info info{};
+    if (dladdr(&libraryAnchor, &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    std::string path = info.dli_fname;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 std::vector<std::string> candidates(const std::string& file) {
     std::vector<std::string> out;
     std::string own = programDirectory();
@@ -94,6 +107,8 @@ std::vector<std::string> candidates(const std::string& file) {
         out.push_back(own + "/" + file);
         out.push_back(own + "/" QUORREL_MODULE_DIR_FROM_PROGRAM "/" + file);
     }
+    if (std::string libraries = ownLibraryDirectory(); !libraries.empty() && libraries != own)
+        out.push_back(libraries + "/" + file);
     return out;
 }
 

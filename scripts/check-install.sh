@@ -19,8 +19,8 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 libdir=$(find "$stage/usr/lib" -name libplatform.so -printf '%h\n' | sed "s|^$stage/||")
 expected=$(sort <<EOF2
 usr/bin/quorrel
-usr/bin/tarvelin
 usr/bin/tarvelin-gen
+usr/libexec/quorrel/tarvelin
 $libdir/libplatform.so
 $libdir/librecvault.so
 usr/share/applications/org.quorrel.Quorrel.desktop
@@ -32,12 +32,12 @@ usr/share/icons/hicolor/64x64/apps/quorrel.png
 usr/share/icons/hicolor/128x128/apps/quorrel.png
 usr/share/icons/hicolor/256x256/apps/quorrel.png
 usr/share/man/man1/quorrel.1.gz
-usr/share/man/man1/tarvelin.1.gz
 usr/share/man/man1/tarvelin-gen.1.gz
 usr/share/quorrel/tarvelin.wri
 usr/share/doc/quorrel/tarvelin.wri
 usr/share/doc/quorrel/LICENSE
 usr/share/doc/quorrel/README.md
+usr/share/bash-completion/completions/tarvelin-gen
 EOF2
 )
 actual=$(cd "$stage" && find . ! -type d | sed 's|^\./||' | sort)
@@ -50,13 +50,13 @@ esac
 echo "== desktop entry, AppStream data, manual pages =="
 desktop-file-validate "$stage/usr/share/applications/org.quorrel.Quorrel.desktop"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/org.quorrel.Quorrel.metainfo.xml"
-for page in quorrel tarvelin tarvelin-gen; do
+for page in quorrel tarvelin-gen; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$stage/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings on $page.1: $warnings"
 done
 
 echo "== the installed programs =="
-[ "$("$stage/usr/bin/tarvelin" --version)" = "$("$stage/usr/bin/tarvelin-gen" --version | sed 's/^tarvelin-gen/tarvelin/')" ] ||
+[ "$("$stage/usr/libexec/quorrel/tarvelin" --version)" = "$("$stage/usr/bin/tarvelin-gen" --version | sed 's/^tarvelin-gen/tarvelin/')" ] ||
   fail "the two programs give different versions"
 [ "$(env -i "$stage/usr/bin/tarvelin-gen" --clock 1000 | wc -l)" -eq 8 ] || fail "tarvelin-gen draws no batch"
 home=$work/home
@@ -83,7 +83,21 @@ expectedDeb=$(printf '%s\nusr/share/doc/quorrel/changelog.gz\nusr/share/doc/quor
 [ "$packaged" = "$expectedDeb" ] || fail "the package's files differ: $(diff <(echo "$expectedDeb") <(echo "$packaged") || true)"
 # The packaged (stripped) programs still find their libraries.
 dpkg-deb -x "$deb" "$work/deb"
-"$work/deb/usr/bin/tarvelin" --version >/dev/null || fail "the packaged program does not start"
+"$work/deb/usr/libexec/quorrel/tarvelin" --version >/dev/null || fail "the packaged program does not start"
 [ "$("$work/deb/usr/bin/tarvelin-gen" --clock 1000 | wc -l)" -eq 8 ] || fail "the packaged tarvelin-gen draws no batch"
 lintian --fail-on error,warning "$deb"
+
+# ---- Commands and completion: what users run, and what the package asks for ----
+echo "== commands, completion, relations =="
+commands=$(cd "$stage/usr/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$commands" = "quorrel tarvelin-gen " ] || fail "bin/ holds $commands, not just quorrel and tarvelin-gen"
+completion=$stage/usr/share/bash-completion/completions/tarvelin-gen
+[ -f "$completion" ] || fail "no bash completion for tarvelin-gen"
+bash -n "$completion" || fail "the completion file is not valid bash"
+[ "$(env -i "$stage/usr/bin/quorrel" --version)" = "$("$stage/usr/libexec/quorrel/tarvelin" --version)" ] ||
+  fail "the launcher does not pass --version on to the program"
+relations=$(dpkg-deb -f "$deb" Recommends Suggests)
+grep -qx 'Recommends: xdg-utils' <<<"$relations" || fail "the package does not recommend xdg-utils: $relations"
+grep -qx 'Suggests: libreoffice-writer' <<<"$relations" || fail "the package does not suggest libreoffice-writer: $relations"
+# ---- end of commands and completion ----
 echo "check-install: all good"

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that the build, the tests and the program need.
-# Quick and quiet when everything is there already.
+# install-deps.sh [--tests]: installs the Debian 12 packages that building and running the
+# program need; with --tests also those of the tests, the checks and the benchmarks.
+# Quick and quiet when everything is there already. Another apt at work (unattended upgrades
+# after boot) is waited for, up to ten minutes.
 set -euo pipefail
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-dejavu-core fontconfig xdg-utils bash-completion
+)
+test_packages=(
   clang-14 libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-dejavu-core fontconfig
-  xvfb xauth xdg-utils
+  xvfb xauth
   xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
+packages=("${run_packages[@]}")
+case "${1-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *)
+    echo "usage: install-deps.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -21,5 +34,6 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${wait_for_lock[@]}" update -qq
+$SUDO apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -3,7 +3,7 @@
 # every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/install-deps.sh" --tests
 bash "$top/scripts/build.sh" "$top/build" "$@"
 cd "$top/build"
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --no-tests=error --output-on-failure --parallel "$(nproc)"

@@ -1,40 +1,61 @@
-// The tarvelin executable: --help and --version answered at once, without a display; else the
+// The tarvelin executable: --help and --version answered at once, without a display; a
+// refused command line told in one line; --show-message shows that message box alone; else the
 // program's resources, then the entry function under the platform's one-copy rule.
 #include "app/entry.h"
+#include "app/main/command_line.h"
 #include "platform/core_dumps.h"
 #include "platform/instance.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
 #include "resources/program_resources.h"
 
 #include <cstdio>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace {
+constexpr int kRefused = 2;
+
 constexpr const char* kHelp =
-    "Usage: tarvelin [--help] [--version]\n"
+    "Usage: tarvelin [--help] [--version] [--show-message TEXT]\n"
     "Shows batches of eight passwords drawn from a password profile, in a window.\n"
     "The folder it starts in is its program directory, which holds the saved profiles,\n"
     "their index PWINDEX.INS, TARVELIN.INI and the manual tarvelin.wri; the launcher\n"
     "quorrel starts it in the per-user folder. See quorrel(1).\n"
     "\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+    "  --help               this text\n"
+    "  --version            the version\n"
+    "  --show-message TEXT  show TEXT in the program's message box and end with 1 (the\n"
+    "                       launcher tells its failures so)\n";
 
-// 0 after printing the help or the version; -1 when the program is to run. Every other
-// argument is left alone: the program reads no command line.
-int answerInformationRequest(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            return std::fputs(kHelp, stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
-        }
-        if (arg == "--version") {
-            return std::fputs("tarvelin (Quorrel) " QUORREL_VERSION "\n", stdout) < 0 ||
-                           std::fflush(stdout) != 0
-                       ? 1
-                       : 0;
+int printed(const char* text) {
+    return std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+}
+
+// Characters that code page 1252 cannot hold (a folder's name may have them) become '?'.
+std::string boxText(const std::string& utf8) {
+    if (auto bytes = platform::utf8ToCp1252(utf8)) {
+        return *bytes;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((c & 0xC0) != 0x80) {
+            out += '?';
         }
     }
-    return -1;
+    return out;
+}
+
+int showMessage(const std::string& text) {
+    registerProgramResources();
+    if (!platform::startToolkit()) {
+        return 1; // the text went to standard error already
+    }
+    MessageBox(0, boxText(text).c_str(), "TARVELIN v.3.1", MB_OK | MB_ICONEXCLAMATION);
+    return 1;
 }
 } // namespace
 
@@ -43,8 +64,20 @@ int main(int argc, char** argv) {
     if (!platform::forbidCoreDumps()) {
         std::fputs("tarvelin: core dumps could not be turned off\n", stderr);
     }
-    if (const int answered = answerInformationRequest(argc, argv); answered >= 0) {
-        return answered;
+    const ProgramCommandLine line =
+        readProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.request) {
+    case ProgramRequest::help:
+        return printed(kHelp);
+    case ProgramRequest::version:
+        return printed("tarvelin (Quorrel) " QUORREL_VERSION "\n");
+    case ProgramRequest::refused:
+        std::fprintf(stderr, "tarvelin: %s. %s\n", line.text.c_str(), kProgramUsage);
+        return kRefused;
+    case ProgramRequest::showMessage:
+        return showMessage(line.text);
+    case ProgramRequest::run:
+        break;
     }
     registerProgramResources();
     return platform::runProgram(argc, argv, "TARVELIN", WinMain);

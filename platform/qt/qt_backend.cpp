@@ -5,9 +5,11 @@
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/context_menu_qt.h"
 #include "platform/qt/launch_watch.h"
+#include "platform/qt/manual_window_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
+#include "platform/qt/tooltip_qt.h"
 #include "platform/text.h"
 #include "platform/ui/backend.h"
 #include <QApplication>
@@ -221,6 +223,8 @@ void installQtBackend() {
     installContextMenu();
     installAccessibility();
     installLaunchWatch();
+    installManualWindow();
+    installTooltips();
 }
 
 } // namespace platform::qt

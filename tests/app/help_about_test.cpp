@@ -3,6 +3,7 @@
 #include "app/help_about.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
+#include "platform/manual_window.h"
 #include "platform/message.h"
 #include "platform/paint.h"
 #include "platform/test_hook.h"
@@ -89,8 +90,30 @@ class HelpAboutTest : public MainWindowTest {
   protected:
     void TearDown() override {
         unsetenv("QUORREL_VIEWER");
+        platform::closeManualWindow();
+        if (!path_.empty()) {
+            setenv("PATH", path_.c_str(), 1);
+        }
         MainWindowTest::TearDown();
     }
+    // A desktop whose xdg-mime answers `answer` about Write documents.
+    void desktopAnswers(const std::string& answer) {
+        const std::string bin = directory_->hostPath() + "/desktop-bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/xdg-mime") << "#!/bin/sh\nprintf '" << answer << "'\n";
+        chmod((bin + "/xdg-mime").c_str(), 0755);
+        if (path_.empty()) {
+            path_ = std::getenv("PATH");
+        }
+        setenv("PATH", (bin + ":" + path_).c_str(), 1);
+    }
+    void placeManual() {
+        std::filesystem::copy_file(std::string(std::getenv("QUORREL_SOURCE_DIR")) +
+                                       "/resources/manual/tarvelin.wri",
+                                   directory_->hostPath() + "/tarvelin.wri",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string path_;
 };
 
 TEST_F(HelpAboutTest, EscClosesNeitherDialogButTheirButtonsDo) {
@@ -159,4 +182,55 @@ TEST_F(HelpAboutTest, TheManualOpensInTheViewer) {
     EXPECT_EQ(args, "1\n" + directory_->hostPath() + "/tarvelin.wri\n");
 }
 
+// Where the desktop has no program for Write documents, the manual opens in the program's own
+// window, read from the same file: its title first, its headings as headings.
+TEST_F(HelpAboutTest, WithoutAProgramForWriteDocumentsTheManualOpensInItsOwnWindow) {
+    desktopAnswers("");
+    placeManual();
+    runDialog("HELP", PROCHJELP, [&](HWND d) { click(d, 3); });
+    EXPECT_TRUE(boxes_->boxes().empty());
+    ASSERT_TRUE(platform::manualWindowOpen());
+    EXPECT_EQ(platform::manualWindowTitle(), "tarvelin.wri - Quorrel");
+    EXPECT_EQ(platform::manualWindowText().rfind("Quorrel User Manual\n", 0), 0u);
+    const std::vector<std::string> headings = platform::manualWindowHeadings();
+    ASSERT_GE(headings.size(), 3u);
+    EXPECT_EQ(headings[0], "Quorrel User Manual");
+    EXPECT_EQ(headings[1], "The main window");
+    EXPECT_EQ(headings[2], "Marking and copying passwords");
+    const std::string pictures = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(platform::saveManualWindowImage((pictures + "/manual-window.png").c_str()));
+
+    // A second time raises the same window; the main window is still the one it was.
+    runDialog("HELP", PROCHJELP, [&](HWND d) { click(d, 3); });
+    EXPECT_TRUE(platform::manualWindowOpen());
+    EXPECT_TRUE(IsWindow(mainWindow));
+}
+
+TEST_F(HelpAboutTest, AManualThatIsMissingOrDamagedIsStillReported) {
+    desktopAnswers("");
+    for (const char* content : {"", "not a Write document"}) {
+        SCOPED_TRACE(content);
+        std::filesystem::remove(directory_->hostPath() + "/tarvelin.wri");
+        if (*content != '\0') {
+            std::ofstream(directory_->hostPath() + "/tarvelin.wri") << content;
+        }
+        boxes_->clear();
+        runDialog("HELP", PROCHJELP, [&](HWND d) { click(d, 3); });
+        EXPECT_FALSE(platform::manualWindowOpen());
+        ASSERT_EQ(boxes_->boxes().size(), 1u);
+        EXPECT_EQ(boxes_->boxes()[0].text, "Error when running WRITE.EXE");
+        EXPECT_EQ(boxes_->boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+// With a program for Write documents, the desktop's opener starts it, as before.
+TEST_F(HelpAboutTest, WithAProgramForWriteDocumentsTheDesktopOpensIt) {
+    desktopAnswers("libreoffice-writer.desktop");
+    EXPECT_EQ(platform::documentViewer(), "xdg-open");
+    desktopAnswers("");
+    EXPECT_EQ(platform::documentViewer(), "");
+    setenv("QUORREL_VIEWER", "/usr/bin/other", 1);
+    EXPECT_EQ(platform::documentViewer(), "/usr/bin/other");
+}
 } // namespace

@@ -6,7 +6,6 @@ ClipboardSeconds, unless another program has taken it meanwhile; Exit."""
 import os
 import re
 import subprocess
-import sys
 import time
 
 import desktop_session as ds
@@ -136,8 +135,4 @@ def journey(p):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except AssertionError as e:
-        print("FAILED: %s" % e)
-        sys.exit(1)
+    ds.run_journey(main)

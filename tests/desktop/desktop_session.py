@@ -138,3 +138,38 @@ class Program:
                 self.process.kill()
                 self.process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
+
+
+class ReaderDesktop:
+    """Xvfb and an AT-SPI bus, for a journey run inside its own D-Bus session
+    (dbus-run-session); skips the journey where they cannot be had."""
+
+    def __init__(self):
+        need("Xvfb", "xdotool", "xclip", "/usr/libexec/at-spi-bus-launcher")
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            print("run me inside dbus-run-session")
+            sys.exit(SKIP)
+        try:
+            import pyatspi  # noqa: F401  (python3-pyatspi)
+        except ImportError:
+            print("python3-pyatspi is missing")
+            sys.exit(SKIP)
+        self.display = Display()
+        os.environ["DISPLAY"] = self.display.name
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def close(self):
+        self.bus.terminate()
+        self.bus.wait(timeout=10)
+        self.display.close()
+
+
+def run_journey(main):
+    """Runs a journey's main: a failed step prints FAILED and ends with 1."""
+    try:
+        main()
+    except AssertionError as e:
+        print("FAILED: %s" % e)
+        sys.exit(1)

@@ -7,40 +7,21 @@ on its row, radio buttons are radio buttons read with their "&", and the groups 
 titles; the main window is a frame, the options and a message box are dialogs; the marked line
 is the selected item."""
 
-import os
-import subprocess
-import sys
-import time
 
 import desktop_session as ds
 
 
 def main():
-    ds.need("Xvfb", "xdotool", "xclip", "/usr/libexec/at-spi-bus-launcher")
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("run me inside dbus-run-session")
-        sys.exit(ds.SKIP)
-    try:
-        import pyatspi  # noqa: F401  (python3-pyatspi)
-    except ImportError:
-        print("python3-pyatspi is missing")
-        sys.exit(ds.SKIP)
-    display = ds.Display()
-    os.environ["DISPLAY"] = display.name
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    desktop = ds.ReaderDesktop()
     program = None
     try:
-        time.sleep(0.5)
-        program = ds.Program(display, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                                  "QT_ACCESSIBILITY": "1"})
+        program = ds.Program(desktop.display, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                          "QT_ACCESSIBILITY": "1"})
         journey(program)
     finally:
         if program:
             program.close()
-        bus.terminate()
-        bus.wait(timeout=10)
-        display.close()
+        desktop.close()
     print("reader journey: all steps passed")
 
 
@@ -221,8 +202,4 @@ def journey(p):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except AssertionError as e:
-        print("FAILED: %s" % e)
-        sys.exit(1)
+    ds.run_journey(main)

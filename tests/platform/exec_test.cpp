@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -147,4 +148,78 @@ TEST_F(ExecTest, OtherProgramsAreStartedByNameOrDosPath) {
     EXPECT_EQ(dos.dir().read("tool.args"), "/data\n");
 }
 
+// A desktop whose xdg-mime runs `body`: the program's own viewer stands for write.exe unless
+// that names a program for Write documents in time.
+TEST_F(ExecTest, TheDesktopIsAskedForAProgramForWriteDocuments) {
+    const std::string bin = dos.dir().file("desktop-bin");
+    std::filesystem::create_directories(bin);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    const struct {
+        const char* body;
+        bool opens;
+    } cases[] = {
+        {"echo libreoffice-writer.desktop", true},
+        {"echo", false},
+        {"echo abiword.desktop; exit 3", false},
+        {"exec sleep 30", false}, // no answer: given up after a few seconds
+    };
+    for (const auto& c : cases) {
+        std::ofstream(bin + "/xdg-mime") << "#!/bin/sh\n" << c.body << "\n";
+        chmod((bin + "/xdg-mime").c_str(), 0755);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(platform::desktopOpensWriteDocuments(), c.opens) << c.body;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+    std::filesystem::remove(bin + "/xdg-mime");
+    setenv("PATH", bin.c_str(), 1); // no xdg-mime at all
+    EXPECT_FALSE(platform::desktopOpensWriteDocuments());
+    setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(ExecTest, TheOwnViewerShowsTheDocumentOrTellsItCannot) {
+    std::vector<std::string> shown;
+    bool readable = true;
+    platform::setOwnDocumentViewer([&](const std::string& p) {
+        shown.push_back(p);
+        return readable;
+    });
+    platform::setDocumentViewer(""); // and no QUORREL_VIEWER
+    const std::string bin = dos.dir().file("quiet-desktop");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-mime") << "#!/bin/sh\nexit 0\n";
+    chmod((bin + "/xdg-mime").c_str(), 0755);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    EXPECT_GE(WinExec("write.exe C:\\tmp\\tarvelin.wri", SW_SHOW), 32);
+    readable = false;
+    EXPECT_LT(WinExec("write.exe C:\\tmp\\tarvelin.wri", SW_SHOW), 32);
+    EXPECT_EQ(shown, (std::vector<std::string>{"/tmp/tarvelin.wri", "/tmp/tarvelin.wri"}));
+    setenv("PATH", path.c_str(), 1);
+    platform::setOwnDocumentViewer(nullptr);
+}
+
+// The launcher names the installed manual when it could not copy it: that one is opened when
+// the program directory has none.
+TEST_F(ExecTest, AMissingManualFallsBackToTheInstalledOne) {
+    const std::string installed = dos.dir().file("installed.wri");
+    std::ofstream(installed) << "manual";
+    const std::string copy = dos.dir().file("copy.wri");
+    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    setenv("QUORREL_MANUAL", installed.c_str(), 1);
+    EXPECT_EQ(platform::documentToOpen(copy), installed);
+    std::ofstream(copy) << "the copy";
+    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    setenv("QUORREL_MANUAL", dos.dir().file("gone.wri").c_str(), 1);
+    std::filesystem::remove(copy);
+    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    unsetenv("QUORREL_MANUAL");
+
+    setenv("QUORREL_VIEWER", viewer("view", "exit 0").c_str(), 1);
+    setenv("QUORREL_MANUAL", installed.c_str(), 1);
+    EXPECT_GE(WinExec(("write.exe " + platform::dosPath(copy)).c_str(), SW_SHOW), 32);
+    ASSERT_TRUE(eventually([&] { return dos.dir().exists("view.args"); }));
+    EXPECT_EQ(dos.dir().read("view.args"), installed + "\n");
+    unsetenv("QUORREL_MANUAL");
+}
 } // namespace

@@ -211,6 +211,18 @@ struct Refusal {
     std::string err;
 };
 
+// Each command line is refused with 2, nothing written, and one message of the tool's own.
+template <std::size_t N> void expectRefused(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("tarvelin-gen: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
 TEST(GenOptions, RefusalsExitWithTwoAndSayWhy) {
     const Refusal cases[] = {
         {{"--random", "system", "--clock", "1"}, "cannot be used with --random system"},
@@ -226,14 +238,7 @@ TEST(GenOptions, RefusalsExitWithTwoAndSayWhy) {
         {{"--name", "Work", "--profile", "/tmp/PW000001.QRL"},
          "--profile and --name cannot be given together"},
     };
-    for (const Refusal& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-        const ToolRun run = runTool(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("tarvelin-gen: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    }
+    expectRefused(cases);
 }
 
 // A profile file of seven 256-byte records from its settings and its six texts.
@@ -357,5 +362,77 @@ TEST_F(GenNameTest, AFileErrorNamesTheFile) {
     EXPECT_NE(byPath.err.find("cannot use the profile file " + (folder / "PW000001.QRL").string()),
               std::string::npos)
         << byPath.err;
+}
+TEST_F(GenNameTest, ListNamesGivesTheNamesAsTheOpenListShowsThem) {
+    const fs::path folder = root / "profiles";
+    fill(folder);
+    const ToolRun run = runTool({"--list-names"}, {"QUORREL_HOME=" + folder.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Twice\nDigits\nTwice\nGone\n");
+    EXPECT_EQ(runTool({"--list-names"}, {"QUORREL_HOME=" + (root / "none").string()}).out, "");
+}
+
+// The forms of a command line in the manner of GNU programs: each row gives the same passwords
+// as the first.
+TEST(GenCommandLine, ValuesJoinedOrApartAndABareCount) {
+    const std::vector<std::string> plain = {"--clock", "7", "--count", "5"};
+    const std::vector<std::vector<std::string>> forms = {
+        {"--clock", "7", "-n", "5"},
+        {"--clock", "7", "-n5"},
+        {"--clock=7", "--count=5"},
+        {"--clock", "7", "5"},
+        {"5", "--clock", "7"},
+        {"--clock", "7", "--", "5"},
+        {"--clock", "7", "5", "--", "passwordMask=CVCVCOD"},
+    };
+    const ToolRun expected = runTool(plain);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_EQ(expected.lines.size(), 5u);
+    for (const auto& form : forms) {
+        std::string shown;
+        for (const std::string& a : form) {
+            shown += a + " ";
+        }
+        SCOPED_TRACE(shown);
+        const ToolRun run = runTool(form);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+    }
+    // A bare 12 is twelve passwords, from two batches.
+    EXPECT_EQ(runTool({"12"}).lines.size(), 12u);
+    EXPECT_EQ(runTool({"--clock", "3", "12"}).lines,
+              firstLines(runTool({"--clock", "3", "--batches", "2"}).lines, 12));
+}
+
+TEST(GenCommandLine, RefusedForms) {
+    const Refusal cases[] = {
+        {{"3", "4"}, "only one COUNT may be given ('4' is a second)"},
+        {{"3", "-n", "2"}, "COUNT and --count cannot be given together"},
+        {{"3", "--batches", "2"}, "--count and --batches cannot be given together"},
+        {{"8000001"}, "COUNT is a number from 0 to 8000000"},
+        {{"--", "--clock", "1"}, "'--clock' is not COUNT or FIELD=VALUE"},
+        {{"--", "-n5"}, "'-n5' is not COUNT or FIELD=VALUE"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-x5"}, "unknown option '-x'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"--strength=yes"}, "--strength takes no value"},
+        {{"-n"}, "--count takes a number from 0 to 8000000"},
+        {{"-nfive"}, "--count takes a number from 0 to 8000000"},
+    };
+    expectRefused(cases);
+}
+
+TEST(GenCommandLine, HelpListsEveryOptionAndIsAnsweredWhateverFollows) {
+    const ToolRun help = runTool({"--help", "--bogus"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* line :
+         {"\n      --batches=N ", "\n  -n, --count=COUNT ", "\n      --clock=START ",
+          "\n      --random=SOURCE ", "\n      --strength ", "\n      --profile=FILE ",
+          "\n      --name=NAME ", "\n      --list-names ", "\n  -h, --help ", "\n      --version ",
+          "\nMandatory arguments to long options are mandatory"}) {
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(runTool({"-h"}).out, help.out);
+    EXPECT_EQ(runTool({"--version", "-x"}).status, 0);
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -133,5 +134,53 @@ TEST(Launcher, QuestionsAreAnsweredWithoutMakingAFolder) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("tarvelin (Quorrel) ", 0), 0u) << run.out;
     EXPECT_TRUE(fs::is_empty(root.file("home")));
+}
+TEST(Launcher, OtherArgumentsAreRefusedWithoutMakingAFolder) {
+    const struct {
+        const char* arguments;
+        const char* line;
+    } cases[] = {
+        {"--bogus", "quorrel: unknown option '--bogus'. Usage: quorrel [--help] [--version]\n"},
+        {"notes.txt", "quorrel: unexpected argument 'notes.txt'. Usage: quorrel [--help] "
+                      "[--version]\n"},
+        {"--version --bogus",
+         "quorrel: unknown option '--bogus'. Usage: quorrel [--help] [--version]\n"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDirectory root;
+        const Launch run = launch(root, "", c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.out, c.line);
+        EXPECT_TRUE(fs::is_empty(root.file("home")));
+    }
+}
+
+// A folder that cannot be made or entered is told on standard error (and, with a display, in
+// the program's message box; tests/desktop sees that one), and nothing starts.
+TEST(Launcher, AFolderThatCannotBeMadeOrEnteredIsTold) {
+    testing_support::TempDirectory root;
+    std::ofstream(root.file("plain-file")) << "not a folder";
+    fs::create_directories(root.file("locked"));
+    chmod(root.file("locked").c_str(), 0600);
+    const struct {
+        std::string folder;
+        std::string line;
+    } cases[] = {
+        {root.file("plain-file") + "/quorrel",
+         "quorrel: cannot make the folder " + root.file("plain-file") + "/quorrel\n"},
+        {root.file("locked"), "quorrel: cannot enter the folder " + root.file("locked") + "\n"},
+    };
+    for (const auto& c : cases) {
+        if (geteuid() == 0 && c.folder == root.file("locked")) {
+            continue; // the superuser enters any folder
+        }
+        const Launch run =
+            launch(root, "QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= QUORREL_HOME=" + c.folder);
+        EXPECT_EQ(run.status, 1) << run.out;
+        ASSERT_GE(run.out.size(), c.line.size()) << run.out;
+        EXPECT_EQ(run.out.substr(run.out.size() - c.line.size()), c.line) << run.out;
+        EXPECT_EQ(run.out.find("first-paint"), std::string::npos);
+    }
+    chmod(root.file("locked").c_str(), 0700);
 }
 } // namespace

@@ -172,7 +172,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
         {{"--clock", "-5"}, "--clock takes a number", true},
         {{"--batches", "x"}, "--batches takes a number", true},
         {{"--verbose"}, "unknown option '--verbose'", true},
-        {{"7"}, "is not FIELD=VALUE", true},
+        {{"7x"}, "is not COUNT or FIELD=VALUE", true},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -192,7 +192,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
 TEST(TarvelinGen, Help) {
     const ToolRun run = runTool({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [--clock START] [--batches N", 0), 0u);
+    EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [OPTION]... [COUNT] [FIELD=VALUE]...\n", 0), 0u);
     EXPECT_EQ(run.err, "");
 }
 TEST(TarvelinGen, TheRunningToolCannotLeaveACoreFile) {

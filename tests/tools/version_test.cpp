@@ -50,13 +50,44 @@ TEST(VersionTest, BothProgramsGiveTheProjectVersion) {
 TEST(VersionTest, TheProgramsHelpNamesItsOptionsWithoutADisplay) {
     const Answer answer = run("tarvelin", "--help");
     EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.out.rfind("Usage: tarvelin [--help] [--version]\n", 0), 0u) << answer.out;
+    EXPECT_EQ(answer.out.rfind("Usage: tarvelin [--help] [--version] [--show-message TEXT]\n", 0),
+              0u)
+        << answer.out;
     EXPECT_NE(answer.out.find("quorrel(1)"), std::string::npos);
 }
 
+// The program reads no command line: whatever it does not know is refused in one line, before
+// it looks for a display or touches the folder it is in.
+TEST(VersionTest, UnknownOptionsAndArgumentsAreRefusedInOneLine) {
+    const struct {
+        const char* arguments;
+        const char* refused; // as the line names it
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"-x", "unknown option '-x'"},
+        {"profile.qrl", "unexpected argument 'profile.qrl'"},
+        {"--help extra", "unexpected argument 'extra'"},
+        {"--version --help", "unknown option '--help'"},
+        {"--show-message", "--show-message takes a text"},
+        {"-- --help", "unknown option '--'"},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = run("tarvelin", c.arguments);
+        EXPECT_EQ(answer.status, 2) << c.arguments;
+        EXPECT_EQ(answer.out, std::string("tarvelin: ") + c.refused +
+                                  ". Usage: tarvelin [--help] [--version] [--show-message TEXT]\n")
+            << c.arguments;
+    }
+}
+
 TEST(VersionTest, WithoutAnAnswerToGiveTheProgramStillNeedsADisplay) {
-    const Answer answer = run("tarvelin", "--other");
-    EXPECT_EQ(answer.status, 1);
-    EXPECT_NE(answer.out.find("no display found"), std::string::npos) << answer.out;
+    for (const char* arguments : {"", "--show-message 'a failure'"}) {
+        const Answer answer = run("tarvelin", arguments);
+        EXPECT_EQ(answer.status, 1) << arguments;
+        EXPECT_EQ(answer.out.empty(), std::string(arguments) != "") << answer.out;
+        if (std::string(arguments).empty()) {
+            EXPECT_NE(answer.out.find("no display found"), std::string::npos) << answer.out;
+        }
+    }
 }
 } // namespace

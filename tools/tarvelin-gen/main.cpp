@@ -33,13 +33,12 @@ int refuse(const std::string& message, bool ownWords) {
 
 // The profile the command line starts from: the default, a profile file read as Open reads
 // it, or the saved profile of an entry name. Nothing, after the messages, when refused.
-std::optional<PasswordProfile> startingProfile(const ProfileOption& option,
-                                               const GenArguments& arguments) {
+std::optional<PasswordProfile> startingProfile(const GenArguments& arguments) {
     resetToDefaultProfile();
-    if (option.file && readProfileOption(*option.file) != 1) {
+    if (arguments.profile && readProfileOption(*arguments.profile) != 1) {
         std::error_code ignored;
         refuse("cannot use the profile file " +
-                   std::filesystem::absolute(*option.file, ignored).string(),
+                   std::filesystem::absolute(*arguments.profile, ignored).string(),
                true);
         return std::nullopt;
     }
@@ -81,29 +80,24 @@ int main(int argc, char** argv) {
     if (!platform::forbidCoreDumps()) {
         std::fputs("tarvelin-gen: core dumps could not be turned off\n", stderr);
     }
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const ProfileOption profileOption = takeProfileOption(args);
-    if (profileOption.error) {
-        return refuse(*profileOption.error, true);
-    }
-    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
-        std::fputs("tarvelin-gen (Quorrel) " QUORREL_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    const ParsedArguments parsed = parseGenArguments(args);
+    const ParsedArguments parsed =
+        parseGenArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
         return refuse(*parsed.error, true);
     }
     const GenArguments& arguments = parsed.arguments;
     if (arguments.help) {
-        std::fputs(genUsage(), stdout);
-        return 0;
+        std::fputs(genUsage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    if (profileOption.file && arguments.name) {
-        return refuse("--profile and --name cannot be given together", true);
+    if (arguments.version) {
+        std::fputs("tarvelin-gen (Quorrel) " QUORREL_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-
-    const std::optional<PasswordProfile> start = startingProfile(profileOption, arguments);
+    if (arguments.listNames) {
+        return printSavedProfileNames();
+    }
+    const std::optional<PasswordProfile> start = startingProfile(arguments);
     if (!start) {
         return kRefused; // the messages have been shown
     }

@@ -8,6 +8,7 @@
 #include "shell/shell_state.h"
 #include "tools/tarvelin-gen/recvault_binding.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,31 +55,72 @@ std::optional<std::string> programFolder() {
     return std::nullopt;
 }
 
-std::optional<std::string> readNamedProfile(const std::string& name) {
+namespace {
+// Sets the store up in the program directory; the directory, or the reason it cannot be.
+struct StoreFolder {
+    fs::path directory;
+    std::optional<std::string> refused;
+};
+
+StoreFolder openStoreFolder() {
     const std::optional<std::string> folder = programFolder();
     if (!folder) {
-        return "--name needs QUORREL_HOME or HOME to find the saved profiles";
+        return {{}, "--name needs QUORREL_HOME or HOME to find the saved profiles"};
     }
     std::error_code ignored;
     const fs::path directory = fs::absolute(*folder, ignored);
     if (!bindRecvaultForTool()) {
-        return "the saved profiles cannot be read without RECVAULT";
+        return {{}, "the saved profiles cannot be read without RECVAULT"};
     }
     // The store works in the program directory, named the DOS way.
     const std::string dos = platform::dosPath(directory.string());
     std::strncpy(programDirectory.data(), dos.c_str(), programDirectory.size() - 1);
     rv::RECVAULTINITVARIABLES(0, 0, programDirectory.data(), appCaption.data());
+    return {directory, std::nullopt};
+}
+
+// The entries of the index that have a name, as (name, file name), code page 1252.
+std::vector<std::pair<std::string, std::string>> namedEntries(const fs::path& directory) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const int32_t entries = entryCount(directory / profileIndexName);
+    for (int32_t n = 0; n < entries; ++n) {
+        char entryName[31];
+        char fileName[13];
+        readIndexEntry(n, entryName, fileName, 0);
+        if (entryName[0] != '\0') {
+            out.emplace_back(entryName, fileName);
+        }
+    }
+    return out;
+}
+} // namespace
+
+int printSavedProfileNames() {
+    const StoreFolder store = openStoreFolder();
+    if (store.refused) {
+        std::fprintf(stderr, "tarvelin-gen: %s\n", store.refused->c_str());
+        return 2;
+    }
+    std::string text;
+    for (const auto& entry : namedEntries(store.directory)) {
+        text += platform::cp1252ToUtf8(entry.first) + "\n";
+    }
+    return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+}
+
+std::optional<std::string> readNamedProfile(const std::string& name) {
+    const StoreFolder store = openStoreFolder();
+    if (store.refused) {
+        return store.refused;
+    }
+    const fs::path& directory = store.directory;
 
     // Entry names are code page 1252, compared byte for byte as the Open list shows them.
     const std::optional<std::string> wanted = platform::utf8ToCp1252(name);
     std::vector<std::string> files;
-    const int32_t entries = entryCount(directory / profileIndexName);
-    for (int32_t n = 0; n < entries && wanted; ++n) {
-        char entryName[31];
-        char fileName[13];
-        readIndexEntry(n, entryName, fileName, 0);
-        if (entryName[0] != '\0' && *wanted == entryName) {
-            files.emplace_back(fileName);
+    for (const auto& [entryName, fileName] : namedEntries(directory)) {
+        if (wanted && *wanted == entryName) {
+            files.push_back(fileName);
         }
     }
     const std::string where = " in " + directory.string();

@@ -12,3 +12,8 @@ std::optional<std::string> programFolder();
 // does. Nothing on success; otherwise the reason in the tool's own words, after any message of
 // the store's own (on standard error).
 std::optional<std::string> readNamedProfile(const std::string& name);
+
+// --list-names: writes the entry names of the saved profiles in the program directory, one a
+// line in UTF-8, as the Open list shows them. The exit code: 0, 1 when the output cannot be
+// written, 2 when there is no program directory to look in.
+int printSavedProfileNames();

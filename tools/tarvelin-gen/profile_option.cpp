@@ -10,35 +10,6 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-constexpr const char* kOption = "--profile";
-} // namespace
-
-ProfileOption takeProfileOption(std::vector<std::string>& args) {
-    ProfileOption option;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == kOption) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                option.error = "--profile takes a profile file";
-                return option;
-            }
-            option.file = args[++i];
-        } else if (arg.rfind(std::string(kOption) + "=", 0) == 0) {
-            option.file = arg.substr(std::strlen(kOption) + 1);
-            if (option.file->empty()) {
-                option.error = "--profile takes a profile file";
-                return option;
-            }
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    args = std::move(rest);
-    return option;
-}
-
 int16_t readProfileOption(const std::string& file) {
     if (!bindRecvaultForTool()) {
         return 0;

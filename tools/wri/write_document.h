@@ -1,6 +1,8 @@
 #pragma once
 // A writer of Write documents: a 128-byte header, the text in 128-byte pages, then pages of
 // character and paragraph properties and a font table. Text is code page 1252.
+#include "platform/write_document_reader.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +36,8 @@ struct Document {
 // The bytes of the document. Each paragraph ends with a carriage return and a line feed.
 std::vector<uint8_t> writeDocument(const Document& document);
 
-// Constants of the format that readers and tests share.
-inline constexpr uint16_t kMagic = 0xBE31;
-inline constexpr uint16_t kToolWord = 0xAB00;
-inline constexpr std::size_t kPage = 128;
+// Constants of the format, the reader's own.
+inline constexpr uint16_t kMagic = platform::kWriteMagic;
+inline constexpr uint16_t kToolWord = platform::kWriteToolWord;
+inline constexpr std::size_t kPage = platform::kWritePage;
 } // namespace wri

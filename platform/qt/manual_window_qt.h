@@ -1,0 +1,5 @@
+#pragma once
+// Makes the manual window the program's own viewer of Write documents.
+namespace platform::qt {
+void installManualWindow();
+} // namespace platform::qt

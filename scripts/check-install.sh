@@ -72,6 +72,28 @@ cmp -s "$folder/tarvelin.wri" "$stage/usr/share/quorrel/tarvelin.wri" || fail "n
 [ -f "$folder/PWINDEX.INS" ] || fail "no profile index in $folder"
 [ "$(cd "$home" && find . -mindepth 1 -maxdepth 1)" = "./.local" ] || fail "the launcher wrote into the home folder"
 
+# ---- hardening of the installed programs and libraries ----
+# Each ELF file has a stack protector, read-only relocations and immediate binding, and the
+# programs call the checked (fortified) string and memory functions. A library may have none:
+# the compiler checks only the calls whose buffer sizes it knows (librecvault's copies are of
+# sizes that its callers give). The package's build flags give the same to the packaged files,
+# which lintian checks.
+echo "== hardening =="
+hardened() {
+  local file=$1 imports
+  imports=$(nm -D --undefined-only "$file")
+  grep -q '__stack_chk_fail' <<<"$imports" || fail "$file has no stack protector"
+  readelf -lW "$file" | grep -q GNU_RELRO || fail "$file has no read-only relocations"
+  readelf -dW "$file" | grep -q 'BIND_NOW\|FLAGS.*NOW' || fail "$file is not bound at once"
+  case "$file" in
+    */bin/* | */libexec/*) grep -Eq '__[a-z0-9_]+_chk@' <<<"$imports" || fail "$file calls no checked function" ;;
+  esac
+}
+while IFS= read -r -d '' file; do
+  if readelf -h "$file" >/dev/null 2>&1; then hardened "$file"; fi
+done < <(find "$stage" -type f -print0)
+# ---- end of hardening ----
+
 echo "== Debian package =="
 rm -f "$build"/quorrel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

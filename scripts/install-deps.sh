@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdg-utils
   xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  debhelper autopkgtest diffoscope-minimal
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -135,6 +135,7 @@ fi
   dpkg-buildpackage -us -uc >"$work/build.log" 2>&1) ||
   fail "dpkg-buildpackage failed: $(tail -n 60 "$work/build.log")"
 grep -E '^[0-9]+% tests passed' "$work/build.log" || fail "the package build ran no test"
+sed -n '/The following tests did not run/,/^$/p' "$work/build.log"
 deb=$packages/quorrel_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 changes=${deb%.deb}.changes
 basename "$deb"

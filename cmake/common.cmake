@@ -8,6 +8,17 @@ if(QUORREL_WERROR)
 endif()
 target_compile_definitions(quorrel_common INTERFACE _GLIBCXX_ASSERTIONS)
 target_include_directories(quorrel_common INTERFACE ${PROJECT_SOURCE_DIR})
+# Hardening of the shipped code: a stack protector everywhere, and the checked forms of the C
+# library's string and memory functions where the code is optimised (they need it). Flags given
+# from outside (a distribution's build flags) choose their own level, which is kept. The
+# sanitizer and fuzzer builds check memory themselves and leave both out.
+if(NOT QUORREL_SANITIZE AND NOT QUORREL_FUZZ)
+  target_compile_options(quorrel_common INTERFACE -fstack-protector-strong)
+  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+    target_compile_options(quorrel_common INTERFACE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+endif()
 if(QUORREL_SANITIZE)
   target_compile_options(quorrel_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quorrel_common INTERFACE -fsanitize=address,undefined)

@@ -1,5 +1,5 @@
-# What `cmake --install` puts where (see cmake/layout.cmake), and the Debian package made from
-# it by `cpack -G DEB`. Tests, benchmarks and the build's own tools are not installed.
+# What `cmake --install` puts where (see cmake/layout.cmake); the Debian package (debian/)
+# holds exactly this. Tests, benchmarks and the build's own tools are not installed.
 set(_generated ${CMAKE_BINARY_DIR}/install)
 
 # The programs find libplatform.so in the private library folder; the libraries find each other
@@ -70,40 +70,3 @@ file(RELATIVE_PATH _manual_from_doc /prefix/${QUORREL_DOCDIR} /prefix/${QUORREL_
 file(CREATE_LINK ${_manual_from_doc} ${_generated}/tarvelin.wri SYMBOLIC)
 install(FILES ${_generated}/tarvelin.wri ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUORREL_DOCDIR})
-
-# The Debian package, a native one (its version is the project's). Its copyright file and
-# changelog belong to the package alone: they go in through a component that a plain install
-# leaves out.
-set(QUORREL_DEB_VERSION ${PROJECT_VERSION})
-configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in ${_generated}/changelog @ONLY)
-execute_process(COMMAND gzip -9nc INPUT_FILE ${_generated}/changelog
-  OUTPUT_FILE ${_generated}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright ${_generated}/changelog.gz
-  DESTINATION ${QUORREL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-
-set(CPACK_PACKAGE_NAME quorrel)
-set(CPACK_PACKAGE_VENDOR "The Quorrel authors")
-set(CPACK_PACKAGE_CONTACT "The Quorrel authors <authors@quorrel.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password generator for the desktop")
-set(CPACK_PACKAGE_VERSION ${QUORREL_DEB_VERSION})
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL Unspecified debian)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorrel.example/")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The desktop's opener for the manual, and a word processor that reads Write documents; the
-# program shows the manual itself without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS libreoffice-writer)
-set(CPACK_PACKAGE_DESCRIPTION "Quorrel shows batches of eight passwords drawn from a password profile: their
-length, whether capital and small letters are told apart, random characters
-of random or fixed length or a mask of consonant, vowel, digit and
-other-character positions, the characters of each class, and when the random
-sequence is reset. Profiles are saved under a name, opened again and deleted.
-
-The command tarvelin-gen draws the same passwords on the command line.")
-include(CPack)

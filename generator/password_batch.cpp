@@ -86,20 +86,33 @@ char redrawUntilAccepted(const ClassDraw& draw, char ch, const PasswordCharacter
     return ch;
 }
 
-void fillSlot(const BatchPlan::Positions& positions, int16_t slot, int16_t length, bool unique,
+[[gnu::always_inline]] inline void fillSlot(ClassDraw* const* positions, int16_t slot, int16_t length, bool unique,
               DrawRun& run) {
     const PasswordCharacters sofar;
     char* text = passwordBatch[static_cast<std::size_t>(slot)].data();
-    ClassDraw* const* at = positions.data();
     char drawn[2];
     for (int16_t j = 0; j < length; ++j) {
-        const ClassDraw& draw = *at[j];
+        const ClassDraw& draw = *positions[j];
         char ch = drawCharacter(draw, drawn, run)[0];
         if (unique) {
             ch = redrawUntilAccepted(draw, ch, sofar, run);
         }
         sofar.add(ch);
         text[j] = ch;
+    }
+}
+
+// fillSlot with the source and whether any rule applies fixed for each copy of its loop, so
+// that no draw tests them.
+void fillSlotFast(ClassDraw* const* positions, int16_t slot, int16_t length, bool unique,
+                  DrawRun& run) {
+    const bool classic = run.source == RandomSource::classic;
+    if (classic && unique) {
+        fillSlot(positions, slot, length, true, run);
+    } else if (classic) {
+        fillSlot(positions, slot, length, false, run);
+    } else {
+        fillSlot(positions, slot, length, unique, run);
     }
 }
 } // namespace
@@ -153,10 +166,12 @@ void generateBatch() {
         clearPasswordArea(mainWindow, 0);
     }
     BatchPlan* plan = &currentBatchPlan();
+    ClassDraw* const* positions = plan->positions().data();
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (p.reseedPolicy == 3) {
             runModalDialog("VALGFRITT", PROCVALGFRITT);
             plan = &currentBatchPlan(); // whatever ran meanwhile, the draws fit the profile
+            positions = plan->positions().data();
             resetDrawingList();
         }
         if (p.reseedPolicy == 2) {
@@ -166,7 +181,7 @@ void generateBatch() {
         if (p.createMethod == 1) {
             length = std::min<int32_t>(randomIndex(plan->classDraw('X'), run), kMaxPasswordLength);
         }
-        fillSlot(plan->positions(), i, static_cast<int16_t>(length), unique, run);
+        fillSlotFast(positions, i, static_cast<int16_t>(length), unique, run);
         drawingList = run.list;
         if (p.reseedPolicy == 3) {
             paintPasswordLine(mainWindow, 0, i);

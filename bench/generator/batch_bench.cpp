@@ -1,9 +1,10 @@
 // The generator beside its floor. First `tarvelin-gen --clock 1 --batches 125000` (1,000,000
-// passwords of the default profile) against generator_floor, the same work as one plain loop,
-// both as programs with their output thrown away, after checking that the two write the same
-// bytes; then the same two inside this process; then the cost of one password for each way of
-// making passwords, from either source. Figures are medians of repeated runs; --short runs
-// each once. Times are processor time.
+// passwords of the default profile) against generator_floor, the same work as one plain loop
+// that looks the single-precision step up in a table for each pool size, both as programs with
+// their output thrown away, after checking that the two write the same bytes; then the same
+// two inside this process; then the cost of one password for each way of making passwords,
+// from either source. Figures are medians of repeated runs; --short runs each once. Times are
+// processor time.
 #include "bench/generator/floor_loop.h"
 #include "generator/drawing_list.h"
 #include "generator/password_batch.h"
@@ -30,6 +31,7 @@ extern char** environ;
 namespace {
 constexpr uint32_t kClockStart = 1;
 constexpr unsigned long kBatches = 125000;
+constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -107,13 +109,14 @@ std::string readAll(const std::string& path) {
 // The medians of the paired runs, and the median of their ratios: a busy moment of the
 // machine weighs on both runs of a pair, so the ratio is steadier than either time.
 void printRatio(const char* what, const std::vector<double>& engine,
-                const std::vector<double>& floor) {
+                const std::vector<double>& floor, double goal) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < engine.size(); ++i) {
         ratios.push_back(engine[i] / floor[i]);
     }
-    std::printf("%-26s %8.1f ms   floor %6.1f ms   ratio %5.2f x\n", what, median(engine),
-                median(floor), median(ratios));
+    const double ratio = median(ratios);
+    std::printf("  %-24s %8.1f ms   floor %6.1f ms   ratio %5.2f x (goal %.2f x: %s)\n", what,
+                median(engine), median(floor), ratio, goal, ratio <= goal ? "met" : "missed");
 }
 
 bool programs(int runs) {
@@ -142,7 +145,7 @@ bool programs(int runs) {
         toolMs.push_back(programMilliseconds(tool));
         floorMs.push_back(programMilliseconds(floor));
     }
-    printRatio("tarvelin-gen, as programs", toolMs, floorMs);
+    printRatio("as programs", toolMs, floorMs, kClassicGoal);
     return true;
 }
 
@@ -169,7 +172,7 @@ void inProcess(int runs) {
         floorMs.push_back(millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
     }
     std::fclose(devNull);
-    printRatio("the same, in this process", engineMs, floorMs);
+    printRatio("in this process", engineMs, floorMs, kClassicGoal);
 }
 
 struct Case {
@@ -232,7 +235,11 @@ int main(int argc, char** argv) {
         }
     }
     const int runs = quick ? 1 : 15;
-    std::printf("1,000,000 passwords of the default profile (goal: at most 1.5 x the floor)\n");
+    std::printf(
+        "The classic path: tarvelin-gen --clock %u --batches %lu, 1,000,000 passwords of the\n"
+        "default profile; floor: generator_floor, one plain loop with a table from\n"
+        "generator value to index for each pool size, writing the same bytes\n",
+        kClockStart, kBatches);
     if (!programs(runs)) {
         return 1;
     }

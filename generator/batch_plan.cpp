@@ -66,6 +66,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.first = 0;
         prepareClassicDraw(draw, draw.size);
     }
+    draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     for (int ch = 0; ch < 256; ++ch) {
         draw.underUniqueness[static_cast<std::size_t>(ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));

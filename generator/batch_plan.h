@@ -5,6 +5,7 @@
 // acceptCharacter each have a prepared form that works from a class's draw; the forms that
 // take a class letter look the draw up and call it.
 #include "generator/password_batch.h"
+#include "generator/system_dice.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,7 @@ struct ClassDraw {
     int16_t first = 0; // the smallest result: 1 for the length draw "X", else 0
     std::vector<int16_t> picks;
     uint64_t multiplier = 0;
+    SystemDice dice;             // the system's generator: a number from 0 to size - 1
     ByteTable underUniqueness{}; // subjectToUniqueness(ch, letter) for every byte ch
 };
 

@@ -32,9 +32,6 @@ uint16_t freshSeed();
 void resetDrawingList();
 // Steps 3 to 6 of a draw: the generator value r (0 to 32767) as a number from 1 to n.
 int32_t scaleToRange(int16_t r, int32_t n);
-// A uniform number from 0 to n - 1 (n at least 1) from the system's random generator, by
-// rejection sampling: no value is more likely than another.
-uint32_t systemIndex(uint32_t n);
 
 // A run of draws held by its caller, such as generateBatch for one password: the drawing
 // list's state and the source, kept in registers while the run lasts. The caller puts the
@@ -46,13 +43,14 @@ struct DrawRun {
 
 // For "X" a length from 1 to passwordLength; for any other letter an index into
 // classPool(classLetter). Takes exactly one value of the classic generator, or one uniform
-// draw of the system's. The prepared form works from the class's draw within a run.
-inline int16_t randomIndex(const ClassDraw& draw, DrawRun& run) {
+// draw of the system's, several of which come from one word of its output. The prepared form
+// works from the class's draw within a run.
+inline int16_t randomIndex(ClassDraw& draw, DrawRun& run) {
     if (run.source == RandomSource::classic) {
         const auto r = static_cast<uint64_t>(nextValue(run.list));
         return draw.picks.data()[(r * draw.multiplier) >> 32]; // at most size: no check
     }
-    return static_cast<int16_t>(draw.first + systemIndex(static_cast<uint32_t>(draw.size)));
+    return static_cast<int16_t>(draw.first + static_cast<int32_t>(draw.dice.next()));
 }
 inline int16_t randomIndex(char classLetter) {
     DrawRun run;
@@ -62,7 +60,7 @@ inline int16_t randomIndex(char classLetter) {
 }
 
 // Draws one character of the class into buffer[0], a zero into buffer[1]; returns buffer.
-inline char* drawCharacter(const ClassDraw& draw, char buffer[2], DrawRun& run) {
+inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
     const int16_t i = randomIndex(draw, run);
     buffer[0] = draw.pool.data()[i]; // the index lies inside the pool: no check
     buffer[1] = '\0';

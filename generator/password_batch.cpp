@@ -72,8 +72,7 @@ bool someCharacterAcceptable(const ClassDraw& draw, const PasswordCharacters& so
 // Draws again while the character breaks a uniqueness rule. After many refusals in a row it
 // makes sure that the pool still holds an acceptable character at all: a profile taken
 // unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
-char redrawUntilAccepted(const ClassDraw& draw, char ch, const PasswordCharacters& sofar,
-                         DrawRun& run) {
+char redrawUntilAccepted(ClassDraw& draw, char ch, const PasswordCharacters& sofar, DrawRun& run) {
     constexpr int kAttemptsBeforeCheck = 64;
     char drawn[2];
     for (int attempts = 0; acceptCharacter(draw, ch, sofar) != 1; ++attempts) {
@@ -86,13 +85,13 @@ char redrawUntilAccepted(const ClassDraw& draw, char ch, const PasswordCharacter
     return ch;
 }
 
-[[gnu::always_inline]] inline void fillSlot(ClassDraw* const* positions, int16_t slot, int16_t length, bool unique,
-              DrawRun& run) {
+[[gnu::always_inline]] inline void fillSlot(ClassDraw* const* positions, int16_t slot,
+                                            int16_t length, bool unique, DrawRun& run) {
     const PasswordCharacters sofar;
     char* text = passwordBatch[static_cast<std::size_t>(slot)].data();
     char drawn[2];
     for (int16_t j = 0; j < length; ++j) {
-        const ClassDraw& draw = *positions[j];
+        ClassDraw& draw = *positions[j];
         char ch = drawCharacter(draw, drawn, run)[0];
         if (unique) {
             ch = redrawUntilAccepted(draw, ch, sofar, run);

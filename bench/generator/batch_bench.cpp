@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t kClockStart = 1;
 constexpr unsigned long kBatches = 125000;
 constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
+constexpr double kSystemGoal = 1.5;   // the system's generator beside the classic path
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -119,13 +120,33 @@ void printRatio(const char* what, const std::vector<double>& engine,
                 median(engine), median(floor), ratio, goal, ratio <= goal ? "met" : "missed");
 }
 
+std::vector<std::string> classicTool() {
+    return {binDirectory() + "/tarvelin-gen", "--clock", std::to_string(kClockStart), "--batches",
+            std::to_string(kBatches)};
+}
+
+// The same number of passwords from the system's generator.
+std::vector<std::string> systemTool() {
+    return {binDirectory() + "/tarvelin-gen", "--random", "system", "-n",
+            std::to_string(kBatches * kBatchSlots)};
+}
+
+// Paired runs of two programs, so that a busy moment weighs on both.
+void pairedPrograms(const char* what, const std::vector<std::string>& engine,
+                    const std::vector<std::string>& floor, int runs, double goal) {
+    std::vector<double> engineMs;
+    std::vector<double> floorMs;
+    for (int i = 0; i < runs; ++i) {
+        engineMs.push_back(programMilliseconds(engine));
+        floorMs.push_back(programMilliseconds(floor));
+    }
+    printRatio(what, engineMs, floorMs, goal);
+}
+
 bool programs(int runs) {
-    const std::string dir = binDirectory();
-    const std::vector<std::string> tool = {dir + "/tarvelin-gen", "--clock",
-                                           std::to_string(kClockStart), "--batches",
-                                           std::to_string(kBatches)};
-    const std::vector<std::string> floor = {dir + "/generator_floor", std::to_string(kClockStart),
-                                            std::to_string(kBatches)};
+    const std::vector<std::string> tool = classicTool();
+    const std::vector<std::string> floor = {binDirectory() + "/generator_floor",
+                                            std::to_string(kClockStart), std::to_string(kBatches)};
     const std::string toolOut = "/tmp/bench_generator_tool_" + std::to_string(getpid());
     const std::string floorOut = "/tmp/bench_generator_floor_" + std::to_string(getpid());
     const bool ran = runProgram(tool, toolOut.c_str()) && runProgram(floor, floorOut.c_str());
@@ -139,20 +160,15 @@ bool programs(int runs) {
                    stderr);
         return false;
     }
-    std::vector<double> toolMs;
-    std::vector<double> floorMs;
-    for (int i = 0; i < runs; ++i) { // paired, so that a busy moment weighs on both
-        toolMs.push_back(programMilliseconds(tool));
-        floorMs.push_back(programMilliseconds(floor));
-    }
-    printRatio("as programs", toolMs, floorMs, kClassicGoal);
+    pairedPrograms("as programs", tool, floor, runs, kClassicGoal);
     return true;
 }
 
 // The tool's loop inside this process: draw and write every batch.
-void engineBatches(std::FILE* out) {
+void engineBatches(std::FILE* out, RandomSource source) {
     resetToDefaultProfile();
     lastSeed = 0;
+    selectRandomSource(source);
     platform::setTickSource(platform::steppingClock(kClockStart));
     BatchOutput output(out);
     for (unsigned long i = 0; i < kBatches; ++i) {
@@ -161,18 +177,30 @@ void engineBatches(std::FILE* out) {
     }
     output.flush();
     platform::setTickSource({});
+    selectRandomSource(RandomSource::classic);
 }
 
-void inProcess(int runs) {
+// The engine beside the floor loop, or the system's generator beside the classic one.
+void inProcess(int runs, bool systemBesideClassic) {
     std::FILE* devNull = std::fopen("/dev/null", "wb");
     std::vector<double> engineMs;
     std::vector<double> floorMs;
     for (int i = 0; i < runs; ++i) {
-        engineMs.push_back(millisecondsOf([&] { engineBatches(devNull); }));
-        floorMs.push_back(millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
+        if (systemBesideClassic) {
+            engineMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::system); }));
+            floorMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::classic); }));
+        } else {
+            engineMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::classic); }));
+            floorMs.push_back(
+                millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
+        }
     }
     std::fclose(devNull);
-    printRatio("in this process", engineMs, floorMs, kClassicGoal);
+    printRatio("in this process", engineMs, floorMs,
+               systemBesideClassic ? kSystemGoal : kClassicGoal);
 }
 
 struct Case {
@@ -198,7 +226,7 @@ void perPassword(int runs) {
         {"mask of 25, unique", [](PasswordProfile& p) { unique25(p, 3); }},
     };
     constexpr int kBatchesEach = 20000;
-    std::printf("%-26s %12s %12s\n", "ns per password", "classic", "system");
+    std::printf("%-26s %12s %12s %15s\n", "ns per password", "classic", "system", "system/classic");
     for (const Case& c : cases) {
         double figure[2] = {};
         for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
@@ -219,7 +247,8 @@ void perPassword(int runs) {
         }
         selectRandomSource(RandomSource::classic);
         platform::setTickSource({});
-        std::printf("%-26s %12.1f %12.1f\n", c.name, figure[0], figure[1]);
+        std::printf("%-26s %12.1f %12.1f %13.2f x\n", c.name, figure[0], figure[1],
+                    figure[1] / figure[0]);
     }
 }
 } // namespace
@@ -243,7 +272,12 @@ int main(int argc, char** argv) {
     if (!programs(runs)) {
         return 1;
     }
-    inProcess(runs);
+    inProcess(runs, false);
+    std::printf("The system's generator: tarvelin-gen --random system -n %lu; floor: the classic\n"
+                "path above, tarvelin-gen --clock %u --batches %lu\n",
+                kBatches * kBatchSlots, kClockStart, kBatches);
+    pairedPrograms("as programs", systemTool(), classicTool(), runs, kSystemGoal);
+    inProcess(runs, true);
     perPassword(quick ? 1 : 7);
     return 0;
 }

@@ -28,21 +28,22 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
     }
     draw.multiplier = ((n << 32) + 32766u) / 32767u;
     Form& form = formOf(bound);
-    if (form == Form::isShort) {
-        return;
+    if (form == Form::unknown) {
+        form = Form::isShort;
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
+            if (draw.picks[i] != scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first) {
+                form = Form::table;
+                break;
+            }
+        }
     }
-    std::vector<int16_t> exact(kGeneratorValues);
-    for (int32_t r = 0; r < kGeneratorValues; ++r) {
-        exact[static_cast<std::size_t>(r)] =
-            static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first);
-    }
-    form = Form::isShort;
-    for (uint64_t r = 0; r < kGeneratorValues; ++r) {
-        if (draw.picks[(r * draw.multiplier) >> 32] != exact[r]) {
-            form = Form::table;
-            draw.multiplier = uint64_t{1} << 32;
-            draw.picks = std::move(exact);
-            return;
+    if (form == Form::table) {
+        draw.multiplier = uint64_t{1} << 32;
+        draw.picks.resize(kGeneratorValues);
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            draw.picks[static_cast<std::size_t>(r)] =
+                static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first);
         }
     }
 }

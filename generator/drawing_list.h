@@ -31,7 +31,20 @@ uint16_t freshSeed();
 // it a reset leaves the classic state and lastSeed alone and never waits for the clock.
 void resetDrawingList();
 // Steps 3 to 6 of a draw: the generator value r (0 to 32767) as a number from 1 to n.
-int32_t scaleToRange(int16_t r, int32_t n);
+inline int32_t scaleToRange(int16_t r, int32_t n) {
+    // The quotient is rounded once to single precision; that rounding decides some results
+    // (r = 1057 with n = 31 gives 1, not 2). The product with n is exact in double.
+    const float q = static_cast<float>(r) / 32767.0f;
+    const double p = static_cast<double>(n) * static_cast<double>(q);
+    int32_t k = static_cast<int32_t>(p) + 1;
+    if (k > n) {
+        k = n;
+    }
+    if (k < 1) {
+        k = 1;
+    }
+    return k;
+}
 
 // A run of draws held by its caller, such as generateBatch for one password: the drawing
 // list's state and the source, kept in registers while the run lasts. The caller puts the

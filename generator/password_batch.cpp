@@ -54,7 +54,8 @@ class PasswordCharacters {
 };
 
 // acceptCharacter for a class's prepared draw and the characters of the password so far.
-int16_t acceptCharacter(const ClassDraw& draw, char ch, const PasswordCharacters& sofar) {
+[[gnu::always_inline]] inline int16_t acceptCharacter(const ClassDraw& draw, char ch,
+                                                      const PasswordCharacters& sofar) {
     // subjectToUniqueness(ch, classLetter), prepared with the class's draw.
     if (draw.underUniqueness[static_cast<uint8_t>(ch)] != 1) {
         return 1;
@@ -64,7 +65,8 @@ int16_t acceptCharacter(const ClassDraw& draw, char ch, const PasswordCharacters
 
 // Whether some character of the class's pool could still be appended; a validated profile
 // always leaves one.
-bool someCharacterAcceptable(const ClassDraw& draw, const PasswordCharacters& sofar) {
+[[gnu::noinline]] bool someCharacterAcceptable(const ClassDraw& draw,
+                                               const PasswordCharacters& sofar) {
     return std::any_of(draw.pool.begin(), draw.pool.end(),
                        [&](char ch) { return acceptCharacter(draw, ch, sofar) == 1; });
 }
@@ -72,7 +74,8 @@ bool someCharacterAcceptable(const ClassDraw& draw, const PasswordCharacters& so
 // Draws again while the character breaks a uniqueness rule. After many refusals in a row it
 // makes sure that the pool still holds an acceptable character at all: a profile taken
 // unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
-char redrawUntilAccepted(ClassDraw& draw, char ch, const PasswordCharacters& sofar, DrawRun& run) {
+[[gnu::always_inline]] inline char
+redrawUntilAccepted(ClassDraw& draw, char ch, const PasswordCharacters& sofar, DrawRun& run) {
     constexpr int kAttemptsBeforeCheck = 64;
     char drawn[2];
     for (int attempts = 0; acceptCharacter(draw, ch, sofar) != 1; ++attempts) {

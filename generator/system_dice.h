@@ -32,7 +32,7 @@ class SystemDice {
     WordSource words_;
     uint64_t bound_;
     unsigned perWord_ = 0;
-    uint64_t rejectBelow_ = 0;         // 2^64 mod bound^perWord
-    std::array<uint32_t, 64> rolls_{}; // each word's numbers overwrite the last word's
+    uint64_t rejectBelow_ = 0;          // 2^64 mod bound^perWord
+    std::array<uint32_t, 128> rolls_{}; // two words' numbers, overwritten by the next two
     unsigned left_ = 0;
 };

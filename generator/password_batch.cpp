@@ -179,10 +179,10 @@ void generateBatch() {
         if (p.reseedPolicy == 2) {
             resetDrawingList();
         }
-        DrawRun run;
         if (p.createMethod == 1) {
-            length = std::min<int32_t>(randomIndex(plan->classDraw('X'), run), kMaxPasswordLength);
+            length = std::min<int32_t>(randomIndex('X'), kMaxPasswordLength);
         }
+        DrawRun run;
         fillSlotFast(positions, i, static_cast<int16_t>(length), unique, run);
         drawingList = run.list;
         if (p.reseedPolicy == 3) {

@@ -113,8 +113,10 @@ void fillSlotFast(ClassDraw* const* positions, int16_t slot, int16_t length, boo
         fillSlot(positions, slot, length, true, run);
     } else if (classic) {
         fillSlot(positions, slot, length, false, run);
+    } else if (unique) {
+        fillSlot(positions, slot, length, true, run);
     } else {
-        fillSlot(positions, slot, length, unique, run);
+        fillSlot(positions, slot, length, false, run);
     }
 }
 } // namespace

@@ -20,7 +20,7 @@ class SystemDice {
         if (left_ == 0) [[unlikely]] {
             refill();
         }
-        return rolls_[--left_];
+        return rolls_.data()[--left_]; // left_ never exceeds the numbers rolled: no check
     }
     // How many numbers each accepted word gives.
     unsigned perWord() const { return perWord_; }

@@ -1,76 +1,144 @@
 #include "generator/batch_plan.h"
 
+#include "generator/drawing_list.h"
 #include "generator/look_alikes.h"
+#include "generator/password_batch.h"
 #include "generator/password_profile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
-void prepareClass(ClassPlan& plan, char letter) {
-    preparePoolDraw(plan.draw, drawingPool(letter));
-    for (int ch = 0; ch < 256; ++ch) {
-        plan.underUniqueness[static_cast<std::size_t>(ch)] =
-            static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), letter));
+constexpr int32_t kGeneratorValues = 32768;
+
+// Whether the short form gives the classic arithmetic's result for every generator value, by
+// bound; found once for each bound, since it depends on nothing else.
+enum class Form : uint8_t { unknown, isShort, table };
+Form& formOf(int32_t bound) {
+    static std::vector<Form> forms(kGeneratorValues, Form::unknown);
+    return forms[static_cast<std::size_t>(std::clamp<int32_t>(bound, 0, kGeneratorValues - 1))];
+}
+
+// The classic draw of a class with results first to first + size - 1: the short form when
+// it gives scaleToRange's result for every generator value, else the table of all of them.
+void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
+    const auto n = static_cast<uint64_t>(draw.size);
+    draw.picks.resize(static_cast<std::size_t>(n) + 1);
+    for (std::size_t i = 0; i < draw.picks.size(); ++i) {
+        draw.picks[i] = static_cast<int16_t>(std::min<uint64_t>(i, n - 1) + draw.first);
+    }
+    draw.multiplier = ((n << 32) + 32766u) / 32767u;
+    Form& form = formOf(bound);
+    if (form == Form::unknown) {
+        form = Form::isShort;
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
+            if (draw.picks[i] != scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first) {
+                form = Form::table;
+                break;
+            }
+        }
+    }
+    if (form == Form::table) {
+        draw.multiplier = uint64_t{1} << 32;
+        draw.picks.resize(kGeneratorValues);
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            draw.picks[static_cast<std::size_t>(r)] =
+                static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first);
+        }
     }
 }
 
-void makePlan(BatchPlan& plan) {
-    const PasswordProfile& p = passwordProfile;
-    plan.drawsLength = p.createMethod == 1;
-    int32_t length = 0;
-    if (plan.drawsLength) {
-        prepareLengthDraw(plan.length, p.passwordLength, kMaxPasswordLength);
-        length = kMaxPasswordLength;
-    } else if (p.createMethod == 2) {
-        length = p.passwordLength;
+void prepareClassDraw(ClassDraw& draw, char classLetter) {
+    if (classLetter == 'X') {
+        // A length from 1 to passwordLength; a bound below 1 always gives 1, as the classic
+        // arithmetic does.
+        const int32_t bound = passwordProfile.passwordLength;
+        draw.pool.clear();
+        draw.size = std::max<int32_t>(bound, 1);
+        draw.first = 1;
+        prepareClassicDraw(draw, bound);
     } else {
-        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
-    }
-    length = std::clamp<int32_t>(length, 0, kMaxPasswordLength);
-    plan.fixedLength = static_cast<int16_t>(length);
-
-    std::vector<char> letters;
-    std::array<uint8_t, kMaxPasswordLength> classOf{};
-    plan.classes.clear();
-    for (int32_t j = 0; j < length; ++j) {
-        const bool mask = p.createMethod != 1 && p.createMethod != 2;
-        const char letter = mask ? drawingLetter(p.passwordMask[static_cast<std::size_t>(j)]) : 'Y';
-        auto known = std::find(letters.begin(), letters.end(), letter);
-        if (known == letters.end()) {
-            letters.push_back(letter);
-            prepareClass(plan.classes.emplace_back(), letter);
-            known = letters.end() - 1;
+        // The pool a batch draws from is taken here, once per profile and look-alike setting.
+        draw.pool = drawingPool(classLetter);
+        if (draw.pool.empty()) {
+            draw.pool.push_back('\0'); // never from the default pools; a zero ends the password
         }
-        classOf[static_cast<std::size_t>(j)] = static_cast<uint8_t>(known - letters.begin());
+        draw.size = static_cast<int32_t>(draw.pool.size());
+        draw.first = 0;
+        prepareClassicDraw(draw, draw.size);
     }
-    // Pointers only once the classes have stopped moving. Only a class with some character
-    // under a rule has its draws checked; with no flag set no class has one.
-    for (int32_t j = 0; j < length; ++j) {
-        const ClassPlan& c = plan.classes[classOf[static_cast<std::size_t>(j)]];
-        const bool unique = std::any_of(c.underUniqueness.begin(), c.underUniqueness.end(),
-                                        [](uint8_t under) { return under != 0; });
-        plan.positions[static_cast<std::size_t>(j)] = {DrawHandle(c.draw),
-                                                       unique ? &c.underUniqueness : nullptr};
+    draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
+    for (int ch = 0; ch < 256; ++ch) {
+        draw.underUniqueness[static_cast<std::size_t>(ch)] =
+            static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
+    }
+    draw.prepared = true;
+}
+
+constexpr std::size_t classIndex(char classLetter) {
+    switch (classLetter) {
+    case 'C':
+        return 0;
+    case 'V':
+        return 1;
+    case 'D':
+        return 2;
+    case 'O':
+        return 3;
+    case 'Y':
+        return 4;
+    case 'X':
+        return 5;
+    default:
+        return 6;
     }
 }
 } // namespace
 
-const BatchPlan& currentBatchPlan() {
-    static std::unique_ptr<BatchPlan> plan;
-    // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
-    // difference only in padding merely makes the plan once more.
-    static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
-    static bool madeLeavingOut = false; // and whether it left out the look-alikes
-    if (!plan || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 ||
-        madeLeavingOut != lookAlikesLeftOut()) {
-        if (!plan) {
-            plan = std::make_unique<BatchPlan>();
+ClassDraw& BatchPlan::classDraw(char classLetter) {
+    ClassDraw& draw = classes_[classIndex(classLetter)];
+    if (!draw.prepared) {
+        prepareClassDraw(draw, classLetter);
+    }
+    return draw;
+}
+
+const BatchPlan::Positions& BatchPlan::positions() {
+    if (!positionsMade_) {
+        const PasswordProfile& p = passwordProfile;
+        const bool mask = p.createMethod != 1 && p.createMethod != 2;
+        const std::size_t length =
+            mask ? profileTextView(p.passwordMask).size() : positions_.size();
+        positions_.fill(nullptr);
+        for (std::size_t j = 0; j < length; ++j) {
+            positions_[j] = &classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y');
         }
-        makePlan(*plan);
+        positionsMade_ = true;
+    }
+    return positions_;
+}
+
+void BatchPlan::forget() {
+    for (ClassDraw& draw : classes_) {
+        draw.prepared = false;
+    }
+    positionsMade_ = false;
+}
+
+BatchPlan& currentBatchPlan() {
+    static BatchPlan plan;
+    // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
+    // difference only in padding merely prepares the draws once more.
+    static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
+    static bool made = false;
+    static bool madeLeavingOut = false; // and whether it left out the look-alikes
+    if (!made || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 ||
+        madeLeavingOut != lookAlikesLeftOut()) {
+        plan.forget();
         std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
         madeLeavingOut = lookAlikesLeftOut();
+        made = true;
     }
-    return *plan;
+    return plan;
 }

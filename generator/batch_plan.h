@@ -1,12 +1,15 @@
 #pragma once
-// What batch generation needs of the current profile, made once per profile instead of once
-// per character: each class's draw, which of its characters fall under a uniqueness rule, and
-// the class of every position.
-#include "generator/drawing_list.h"
+// What the draws and the uniqueness test need of the current profile, made once per profile
+// instead of once per character: for each class its pool, how a generator value picks an index
+// of it, and which characters fall under a uniqueness rule. randomIndex, drawCharacter and
+// acceptCharacter each have a prepared form that works from a class's draw; the forms that
+// take a class letter look the draw up and call it.
 #include "generator/password_batch.h"
+#include "generator/system_dice.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Positions of a mask that draw alike share a class letter: "X" draws as "Y", and every letter
@@ -30,24 +33,46 @@ constexpr char drawingLetter(char maskLetter) {
 // A table of 256 entries, one for each byte value.
 using ByteTable = std::array<uint8_t, 256>;
 
-struct ClassPlan {
-    PreparedDraw draw; // a character of classPool for the class's letter
-    // underUniqueness[ch] is subjectToUniqueness(ch, letter).
-    ByteTable underUniqueness{};
+// The draw of one class letter. The classic generator's value r (0 to 32767) gives the result
+// picks[(r * multiplier) >> 32]. For most sizes n the multiplier is n * 2^32 / 32767 rounded
+// up and picks holds the results in order and the last one again (r = 32767 gives n). Where
+// the single-precision step decides otherwise (n a multiple of 31 or 151, for example) the
+// multiplier is 2^32 and picks holds the result for each of the 32,768 values. Which of the two
+// serves is settled by comparing every value with the classic draw's own arithmetic.
+struct ClassDraw {
+    bool prepared = false;
+    std::string pool;  // the characters the class draws from; for "X" none
+    int32_t size = 1;  // the number of results: the pool's size, or the length bound
+    int16_t first = 0; // the smallest result: 1 for the length draw "X", else 0
+    std::vector<int16_t> picks;
+    uint64_t multiplier = 0;
+    SystemDice dice;             // the system's generator: a number from 0 to size - 1
+    ByteTable underUniqueness{}; // subjectToUniqueness(ch, letter) for every byte ch
 };
 
-struct PositionPlan {
-    DrawHandle draw;
-    const ByteTable* underUniqueness = nullptr; // none when no rule covers the class
+// The class draws of one profile: one for each kind of class letter ("C", "V", "D", "O",
+// "Y", the length draw "X", and the rest of the letters together), each prepared when it is
+// first asked for.
+class BatchPlan {
+  public:
+    ClassDraw& classDraw(char classLetter);
+    // The class draw of each position of a password: random characters draw as "Y", the
+    // positions of a mask as their letters do.
+    using Positions = std::array<ClassDraw*, kMaxPasswordLength>;
+    const Positions& positions();
+    void forget();
+
+  private:
+    std::array<ClassDraw, 7> classes_;
+    Positions positions_{};
+    bool positionsMade_ = false;
 };
 
-struct BatchPlan {
-    bool drawsLength = false; // createMethod 1: each password draws its length
-    PreparedDraw length;      // the length draw, cut to a slot's 25 characters
-    int16_t fixedLength = 0;  // the other methods: every password's length
-    std::vector<ClassPlan> classes;
-    std::array<PositionPlan, kMaxPasswordLength> positions{};
-};
+// The plan of passwordProfile as it is now; its draws are prepared again whenever the profile
+// has changed.
+BatchPlan& currentBatchPlan();
 
-// The plan of passwordProfile as it is now; made again whenever the profile has changed.
-const BatchPlan& currentBatchPlan();
+// The class's draw for the profile as it is now.
+inline ClassDraw& classDraw(char classLetter) {
+    return currentBatchPlan().classDraw(classLetter);
+}

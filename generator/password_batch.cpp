@@ -26,70 +26,97 @@ std::string_view slotText(int16_t slot) {
     return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
 }
 
-// For each character, the number of the last password that holds it, so that a new password
-// needs no clearing: only a wrap of the count, once in four billion passwords, clears the table.
-uint32_t passwordCount = 0;
-std::array<uint32_t, 256> lastPasswordOf{};
+// The characters of a password, as the uniqueness test asks for them: for each character the
+// number of the last password it went into. A new record needs no clearing; only a wrap of the
+// count, once in four billion passwords, clears the table. Only the newest record is whole, so
+// each is used while no other is made.
+class PasswordCharacters {
+  public:
+    PasswordCharacters() {
+        if (++count_ == 0) {
+            lastPasswordOf_.fill(0);
+            count_ = 1;
+        }
+        mark_ = count_;
+    }
+    explicit PasswordCharacters(std::string_view text) : PasswordCharacters() {
+        for (const char ch : text) {
+            add(ch);
+        }
+    }
+    bool holds(char ch) const { return lastPasswordOf_[static_cast<uint8_t>(ch)] == mark_; }
+    void add(char ch) const { lastPasswordOf_[static_cast<uint8_t>(ch)] = mark_; }
 
-struct UsedTable {
-    uint32_t mark; // the password being drawn
-    bool has(uint8_t ch) const { return lastPasswordOf[ch] == mark; }
-    void add(uint8_t ch) const { lastPasswordOf[ch] = mark; }
+  private:
+    static inline uint32_t count_ = 0;
+    static inline std::array<uint32_t, 256> lastPasswordOf_{};
+    uint32_t mark_;
 };
 
-UsedTable nextPassword() {
-    if (++passwordCount == 0) {
-        lastPasswordOf.fill(0);
-        passwordCount = 1;
+// acceptCharacter for a class's prepared draw and the characters of the password so far.
+[[gnu::always_inline]] inline int16_t acceptCharacter(const ClassDraw& draw, char ch,
+                                                      const PasswordCharacters& sofar) {
+    // subjectToUniqueness(ch, classLetter), prepared with the class's draw.
+    if (draw.underUniqueness[static_cast<uint8_t>(ch)] != 1) {
+        return 1;
     }
-    return UsedTable{passwordCount};
+    return sofar.holds(ch) ? -1 : 1;
 }
 
-bool breaksRule(const PositionPlan& at, const UsedTable& used, uint8_t ch) {
-    return (*at.underUniqueness)[ch] != 0 && used.has(ch);
+// Whether some character of the class's pool could still be appended; a validated profile
+// always leaves one.
+[[gnu::noinline]] bool someCharacterAcceptable(const ClassDraw& draw,
+                                               const PasswordCharacters& sofar) {
+    return std::any_of(draw.pool.begin(), draw.pool.end(),
+                       [&](char ch) { return acceptCharacter(draw, ch, sofar) == 1; });
 }
 
-// Whether some character of the pool could still be appended; a validated profile always
-// leaves one.
-bool someCharacterAcceptable(const PositionPlan& at, const UsedTable& used) {
-    const std::vector<uint8_t>& pool = at.draw.draw->outcomes;
-    return std::any_of(pool.begin(), pool.end(),
-                       [&](uint8_t ch) { return !breaksRule(at, used, ch); });
-}
-
-// Draws again while the character breaks a uniqueness rule. After many refusals in a row it makes
-// sure that the pool still holds an acceptable character at all: a profile taken unvalidated from a
-// file may not, and the password then keeps the repeat instead of hanging.
-uint8_t redrawUntilAccepted(DrawRun& run, const PositionPlan& at, const UsedTable& used,
-                            uint8_t ch) {
+// Draws again while the character breaks a uniqueness rule. After many refusals in a row it
+// makes sure that the pool still holds an acceptable character at all: a profile taken
+// unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
+[[gnu::always_inline]] inline char
+redrawUntilAccepted(ClassDraw& draw, char ch, const PasswordCharacters& sofar, DrawRun& run) {
     constexpr int kAttemptsBeforeCheck = 64;
-    for (int attempts = 0; breaksRule(at, used, ch); ++attempts) {
-        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(at, used)) {
+    char drawn[2];
+    for (int attempts = 0; acceptCharacter(draw, ch, sofar) != 1; ++attempts) {
+        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(draw, sofar))
+            [[unlikely]] {
             break;
         }
-        ch = run.draw(at.draw);
+        ch = drawCharacter(draw, drawn, run)[0];
     }
     return ch;
 }
 
-void fillSlot(DrawRun& run, const BatchPlan& plan, int16_t slot, int16_t length) {
-    // Drawn into a local buffer first: stores into it cannot change what the draws read, so
-    // the draws keep their values in registers.
-    std::array<uint8_t, kMaxPasswordLength> drawn;
-    const UsedTable used = nextPassword();
+[[gnu::always_inline]] inline void fillSlot(ClassDraw* const* positions, int16_t slot,
+                                            int16_t length, bool unique, DrawRun& run) {
+    const PasswordCharacters sofar;
+    char* text = passwordBatch[static_cast<std::size_t>(slot)].data();
+    char drawn[2];
     for (int16_t j = 0; j < length; ++j) {
-        const PositionPlan& at = plan.positions[static_cast<std::size_t>(j)];
-        uint8_t ch = run.draw(at.draw);
-        if (at.underUniqueness != nullptr && breaksRule(at, used, ch)) [[unlikely]] {
-            ch = redrawUntilAccepted(run, at, used, ch);
+        ClassDraw& draw = *positions[j];
+        char ch = drawCharacter(draw, drawn, run)[0];
+        if (unique) {
+            ch = redrawUntilAccepted(draw, ch, sofar, run);
         }
-        used.add(ch);
-        drawn[static_cast<std::size_t>(j)] = ch;
+        sofar.add(ch);
+        text[j] = ch;
     }
-    auto& text = passwordBatch[static_cast<std::size_t>(slot)];
-    text.fill('\0');
-    for (int16_t j = 0; j < length; ++j) {
-        text[static_cast<std::size_t>(j)] = static_cast<char>(drawn[static_cast<std::size_t>(j)]);
+}
+
+// fillSlot with the source and whether any rule applies fixed for each copy of its loop, so
+// that no draw tests them.
+void fillSlotFast(ClassDraw* const* positions, int16_t slot, int16_t length, bool unique,
+                  DrawRun& run) {
+    const bool classic = run.source == RandomSource::classic;
+    if (classic && unique) {
+        fillSlot(positions, slot, length, true, run);
+    } else if (classic) {
+        fillSlot(positions, slot, length, false, run);
+    } else if (unique) {
+        fillSlot(positions, slot, length, true, run);
+    } else {
+        fillSlot(positions, slot, length, false, run);
     }
 }
 } // namespace
@@ -118,10 +145,7 @@ int16_t subjectToUniqueness(char ch, char classLetter) {
 }
 
 int16_t acceptCharacter(char classLetter, char ch, int16_t slot) {
-    if (subjectToUniqueness(ch, classLetter) != 1) {
-        return 1;
-    }
-    return containsChar(slotText(slot), ch) == 1 ? -1 : 1;
+    return acceptCharacter(classDraw(classLetter), ch, PasswordCharacters(slotText(slot)));
 }
 
 void generateBatch() {
@@ -132,26 +156,37 @@ void generateBatch() {
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }
-    const BatchPlan& plan = currentBatchPlan();
-    int16_t length = plan.fixedLength;
+    int32_t length = 0; // createMethod 1 draws each password's length
+    if (p.createMethod == 2) {
+        length = p.passwordLength;
+    } else if (p.createMethod != 1) {
+        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
+    }
+    length = std::clamp<int32_t>(length, 0, kMaxPasswordLength);
+    const bool unique = flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) ||
+                        flagSet(p.uniqueVowels) || flagSet(p.uniqueDigits) ||
+                        flagSet(p.uniqueOther);
     if (p.reseedPolicy == 3) {
         clearPasswordArea(mainWindow, 0);
     }
+    BatchPlan* plan = &currentBatchPlan();
+    ClassDraw* const* positions = plan->positions().data();
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (p.reseedPolicy == 3) {
             runModalDialog("VALGFRITT", PROCVALGFRITT);
+            plan = &currentBatchPlan(); // whatever ran meanwhile, the draws fit the profile
+            positions = plan->positions().data();
             resetDrawingList();
         }
         if (p.reseedPolicy == 2) {
             resetDrawingList();
         }
-        {
-            DrawRun run;
-            if (plan.drawsLength) {
-                length = run.draw(plan.length);
-            }
-            fillSlot(run, plan, i, length);
+        if (p.createMethod == 1) {
+            length = std::min<int32_t>(randomIndex('X'), kMaxPasswordLength);
         }
+        DrawRun run;
+        fillSlotFast(positions, i, static_cast<int16_t>(length), unique, run);
+        drawingList = run.list;
         if (p.reseedPolicy == 3) {
             paintPasswordLine(mainWindow, 0, i);
         }

@@ -1,9 +1,10 @@
 // The generator beside its floor. First `tarvelin-gen --clock 1 --batches 125000` (1,000,000
-// passwords of the default profile) against generator_floor, the same work as one plain loop,
-// both as programs with their output thrown away, after checking that the two write the same
-// bytes; then the same two inside this process; then the cost of one password for each way of
-// making passwords, from either source. Figures are medians of repeated runs; --short runs
-// each once. Times are processor time.
+// passwords of the default profile) against generator_floor, the same work as one plain loop
+// that looks the single-precision step up in a table for each pool size, both as programs with
+// their output thrown away, after checking that the two write the same bytes; then the same
+// two inside this process; then the cost of one password for each way of making passwords,
+// from either source. Figures are medians of repeated runs; --short runs each once. Times are
+// processor time.
 #include "bench/generator/floor_loop.h"
 #include "generator/drawing_list.h"
 #include "generator/password_batch.h"
@@ -30,6 +31,8 @@ extern char** environ;
 namespace {
 constexpr uint32_t kClockStart = 1;
 constexpr unsigned long kBatches = 125000;
+constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
+constexpr double kSystemGoal = 1.5;   // the system's generator beside the classic path
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -107,22 +110,43 @@ std::string readAll(const std::string& path) {
 // The medians of the paired runs, and the median of their ratios: a busy moment of the
 // machine weighs on both runs of a pair, so the ratio is steadier than either time.
 void printRatio(const char* what, const std::vector<double>& engine,
-                const std::vector<double>& floor) {
+                const std::vector<double>& floor, double goal) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < engine.size(); ++i) {
         ratios.push_back(engine[i] / floor[i]);
     }
-    std::printf("%-26s %8.1f ms   floor %6.1f ms   ratio %5.2f x\n", what, median(engine),
-                median(floor), median(ratios));
+    const double ratio = median(ratios);
+    std::printf("  %-24s %8.1f ms   floor %6.1f ms   ratio %5.2f x (goal %.2f x: %s)\n", what,
+                median(engine), median(floor), ratio, goal, ratio <= goal ? "met" : "missed");
+}
+
+std::vector<std::string> classicTool() {
+    return {binDirectory() + "/tarvelin-gen", "--clock", std::to_string(kClockStart), "--batches",
+            std::to_string(kBatches)};
+}
+
+// The same number of passwords from the system's generator.
+std::vector<std::string> systemTool() {
+    return {binDirectory() + "/tarvelin-gen", "--random", "system", "-n",
+            std::to_string(kBatches * kBatchSlots)};
+}
+
+// Paired runs of two programs, so that a busy moment weighs on both.
+void pairedPrograms(const char* what, const std::vector<std::string>& engine,
+                    const std::vector<std::string>& floor, int runs, double goal) {
+    std::vector<double> engineMs;
+    std::vector<double> floorMs;
+    for (int i = 0; i < runs; ++i) {
+        engineMs.push_back(programMilliseconds(engine));
+        floorMs.push_back(programMilliseconds(floor));
+    }
+    printRatio(what, engineMs, floorMs, goal);
 }
 
 bool programs(int runs) {
-    const std::string dir = binDirectory();
-    const std::vector<std::string> tool = {dir + "/tarvelin-gen", "--clock",
-                                           std::to_string(kClockStart), "--batches",
-                                           std::to_string(kBatches)};
-    const std::vector<std::string> floor = {dir + "/generator_floor", std::to_string(kClockStart),
-                                            std::to_string(kBatches)};
+    const std::vector<std::string> tool = classicTool();
+    const std::vector<std::string> floor = {binDirectory() + "/generator_floor",
+                                            std::to_string(kClockStart), std::to_string(kBatches)};
     const std::string toolOut = "/tmp/bench_generator_tool_" + std::to_string(getpid());
     const std::string floorOut = "/tmp/bench_generator_floor_" + std::to_string(getpid());
     const bool ran = runProgram(tool, toolOut.c_str()) && runProgram(floor, floorOut.c_str());
@@ -136,20 +160,15 @@ bool programs(int runs) {
                    stderr);
         return false;
     }
-    std::vector<double> toolMs;
-    std::vector<double> floorMs;
-    for (int i = 0; i < runs; ++i) { // paired, so that a busy moment weighs on both
-        toolMs.push_back(programMilliseconds(tool));
-        floorMs.push_back(programMilliseconds(floor));
-    }
-    printRatio("tarvelin-gen, as programs", toolMs, floorMs);
+    pairedPrograms("as programs", tool, floor, runs, kClassicGoal);
     return true;
 }
 
 // The tool's loop inside this process: draw and write every batch.
-void engineBatches(std::FILE* out) {
+void engineBatches(std::FILE* out, RandomSource source) {
     resetToDefaultProfile();
     lastSeed = 0;
+    selectRandomSource(source);
     platform::setTickSource(platform::steppingClock(kClockStart));
     BatchOutput output(out);
     for (unsigned long i = 0; i < kBatches; ++i) {
@@ -158,18 +177,30 @@ void engineBatches(std::FILE* out) {
     }
     output.flush();
     platform::setTickSource({});
+    selectRandomSource(RandomSource::classic);
 }
 
-void inProcess(int runs) {
+// The engine beside the floor loop, or the system's generator beside the classic one.
+void inProcess(int runs, bool systemBesideClassic) {
     std::FILE* devNull = std::fopen("/dev/null", "wb");
     std::vector<double> engineMs;
     std::vector<double> floorMs;
     for (int i = 0; i < runs; ++i) {
-        engineMs.push_back(millisecondsOf([&] { engineBatches(devNull); }));
-        floorMs.push_back(millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
+        if (systemBesideClassic) {
+            engineMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::system); }));
+            floorMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::classic); }));
+        } else {
+            engineMs.push_back(
+                millisecondsOf([&] { engineBatches(devNull, RandomSource::classic); }));
+            floorMs.push_back(
+                millisecondsOf([&] { floor_loop::run(kClockStart, kBatches, devNull); }));
+        }
     }
     std::fclose(devNull);
-    printRatio("the same, in this process", engineMs, floorMs);
+    printRatio("in this process", engineMs, floorMs,
+               systemBesideClassic ? kSystemGoal : kClassicGoal);
 }
 
 struct Case {
@@ -195,7 +226,7 @@ void perPassword(int runs) {
         {"mask of 25, unique", [](PasswordProfile& p) { unique25(p, 3); }},
     };
     constexpr int kBatchesEach = 20000;
-    std::printf("%-26s %12s %12s\n", "ns per password", "classic", "system");
+    std::printf("%-26s %12s %12s %15s\n", "ns per password", "classic", "system", "system/classic");
     for (const Case& c : cases) {
         double figure[2] = {};
         for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
@@ -216,7 +247,8 @@ void perPassword(int runs) {
         }
         selectRandomSource(RandomSource::classic);
         platform::setTickSource({});
-        std::printf("%-26s %12.1f %12.1f\n", c.name, figure[0], figure[1]);
+        std::printf("%-26s %12.1f %12.1f %13.2f x\n", c.name, figure[0], figure[1],
+                    figure[1] / figure[0]);
     }
 }
 } // namespace
@@ -232,11 +264,20 @@ int main(int argc, char** argv) {
         }
     }
     const int runs = quick ? 1 : 15;
-    std::printf("1,000,000 passwords of the default profile (goal: at most 1.5 x the floor)\n");
+    std::printf(
+        "The classic path: tarvelin-gen --clock %u --batches %lu, 1,000,000 passwords of the\n"
+        "default profile; floor: generator_floor, one plain loop with a table from\n"
+        "generator value to index for each pool size, writing the same bytes\n",
+        kClockStart, kBatches);
     if (!programs(runs)) {
         return 1;
     }
-    inProcess(runs);
+    inProcess(runs, false);
+    std::printf("The system's generator: tarvelin-gen --random system -n %lu; floor: the classic\n"
+                "path above, tarvelin-gen --clock %u --batches %lu\n",
+                kBatches * kBatchSlots, kClockStart, kBatches);
+    pairedPrograms("as programs", systemTool(), classicTool(), runs, kSystemGoal);
+    inProcess(runs, true);
     perPassword(quick ? 1 : 7);
     return 0;
 }

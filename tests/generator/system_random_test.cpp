@@ -6,12 +6,14 @@
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/random_source.h"
+#include "generator/system_dice.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -170,22 +172,129 @@ TEST_F(SystemSourceTest, ClassicAgainGivesTheClassicBatch) {
     EXPECT_EQ(currentRandomSource(), RandomSource::classic);
 }
 
-TEST(SystemIndex, RangesAndEdges) {
-    EXPECT_EQ(systemIndex(0), 0u);
-    EXPECT_EQ(systemIndex(1), 0u);
+// Scripted words for a die, in order; the die's word source takes them one by one.
+std::vector<uint64_t> scriptedWords;
+std::size_t wordsTaken = 0;
+uint64_t nextScriptedWord() {
+    return scriptedWords.at(wordsTaken++);
+}
+
+TEST(SystemDice, RangesAndEdges) {
+    EXPECT_EQ(SystemDice(0).next(), 0u);
+    EXPECT_EQ(SystemDice(1).next(), 0u);
     // A power of two and a size of three quarters of the word range, where rejection matters
     // most.
     for (const uint32_t n : {2u, 256u, 3221225472u}) {
+        SystemDice die(n);
         for (int i = 0; i < 1000; ++i) {
-            ASSERT_LT(systemIndex(n), n);
+            ASSERT_LT(die.next(), n);
         }
     }
+    SystemDice die(3221225472u);
     uint64_t low = 0;
     for (int i = 0; i < 4000; ++i) {
-        low += systemIndex(3221225472u) < 1073741824u ? 1 : 0;
+        low += die.next() < 1073741824u ? 1 : 0;
     }
     // A third of the outcomes lie in the lowest third; a plain remainder of a 32-bit word
     // would put half of them there.
     EXPECT_NEAR(static_cast<double>(low) / 4000.0, 1.0 / 3.0, 0.05);
+}
+
+TEST(SystemDice, ABoundOfOneTakesNoWords) {
+    scriptedWords.clear();
+    wordsTaken = 0;
+    SystemDice die(1, nextScriptedWord);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(die.next(), 0u);
+    }
+    EXPECT_EQ(wordsTaken, 0u);
+}
+
+// The numbers of each word against the closed form of the method: the base-bound digits of
+// floor(x * p / 2^64) for p = bound^k, most significant first, where the word is accepted
+// exactly when the low 64 bits of x * p are at least 2^64 mod p.
+TEST(SystemDice, DigitsAndRejectionsFollowTheClosedForm) {
+    __extension__ typedef unsigned __int128 Wide;
+    struct Case {
+        uint32_t bound;
+        unsigned perWord; // the best yield for the bound
+    };
+    const Case cases[] = {{2, 63}, {6, 23}, {20, 14}, {84, 10}, {3221225472u, 2}, {4294967295u, 2}};
+    std::mt19937_64 random(2024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bound);
+        scriptedWords.clear();
+        wordsTaken = 0;
+        // Words from all over the range, and words just below and at the edge of rejection.
+        Wide p = 1;
+        for (unsigned i = 0; i < c.perWord; ++i) {
+            p *= c.bound;
+        }
+        const auto product = static_cast<uint64_t>(p);
+        const uint64_t rejectBelow = (0 - product) % product;
+        for (int i = 0; i < 3000; ++i) {
+            scriptedWords.push_back(random());
+        }
+        // x * p mod 2^64 = 0 for x = 0: always refused, unless nothing is refused at all.
+        scriptedWords.push_back(0);
+        scriptedWords.push_back(random());
+        SystemDice die(c.bound, nextScriptedWord);
+        ASSERT_EQ(die.perWord(), c.perWord);
+        std::vector<uint32_t> expected;
+        std::size_t refused = 0;
+        for (const uint64_t x : scriptedWords) {
+            const Wide m = Wide{x} * product;
+            if (static_cast<uint64_t>(m) < rejectBelow) {
+                ++refused;
+                continue;
+            }
+            auto v = static_cast<uint64_t>(m >> 64);
+            std::vector<uint32_t> digits(c.perWord);
+            for (unsigned i = c.perWord; i-- > 0;) {
+                digits[i] = static_cast<uint32_t>(v % c.bound);
+                v /= c.bound;
+            }
+            expected.insert(expected.end(), digits.begin(), digits.end());
+        }
+        if (rejectBelow > 0) {
+            EXPECT_GE(refused, 1u); // the zero word at least
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(die.next(), expected[i]) << "number " << i;
+        }
+        EXPECT_EQ(wordsTaken, scriptedWords.size());
+    }
+}
+
+TEST(SystemDice, EachBoundIsUniformAndNumbersOfOneWordAreIndependent) {
+    // Every number alone, and every pair of consecutive numbers, most of which come from one
+    // word: a fault in the digits would make neighbours depend on each other.
+    for (const uint32_t bound : {2u, 3u, 6u, 20u, 22u, 84u, 150u}) {
+        SCOPED_TRACE(bound);
+        SystemDice die(bound);
+        std::vector<uint64_t> singles(bound);
+        std::vector<uint64_t> pairs(static_cast<std::size_t>(bound) * bound);
+        const std::size_t draws = std::max<std::size_t>(pairs.size() * 200, 20000);
+        uint32_t previous = die.next();
+        for (std::size_t i = 0; i < draws; ++i) {
+            const uint32_t roll = die.next();
+            ASSERT_LT(roll, bound);
+            ++singles[roll];
+            ++pairs[static_cast<std::size_t>(previous) * bound + roll];
+            previous = roll;
+        }
+        for (const auto* counts : {&singles, &pairs}) {
+            const ChiSquare test = chiSquare(*counts);
+            EXPECT_LT(test.statistic, test.limit);
+        }
+    }
+    // A bound of three quarters of the word range, in 16 equal parts.
+    SystemDice die(3221225472u);
+    std::vector<uint64_t> parts(16);
+    for (int i = 0; i < 64000; ++i) {
+        ++parts[die.next() / 201326592u];
+    }
+    const ChiSquare test = chiSquare(parts);
+    EXPECT_LT(test.statistic, test.limit);
 }
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Uniform numbers below one bound from the system's random generator, several from each 64-bit
+// word by the batched method of Brackett-Rozinsky and Lemire ("Batched Ranged Random Integer
+// Generation", 2024): a word x gives k numbers as the digits, in base bound, of
+// floor(x * bound^k / 2^64), found by k multiplications. The word is drawn again when the low
+// 64 bits of x * bound^k fall below 2^64 mod bound^k, so every outcome has the same number of
+// words behind it. k is chosen for the bound so that a word yields the most numbers on average.
+#include <array>
+#include <cstdint>
+
+class SystemDice {
+  public:
+    using WordSource = uint64_t (*)();
+
+    // bound from 1 to 2^32 - 1; 0 and 1 always give 0 and take no words.
+    explicit SystemDice(uint32_t bound = 1, WordSource words = defaultWords());
+
+    // A number from 0 to bound - 1.
+    uint32_t next() {
+        if (left_ == 0) [[unlikely]] {
+            refill();
+        }
+        return rolls_.data()[--left_]; // left_ never exceeds the numbers rolled: no check
+    }
+    // How many numbers each accepted word gives.
+    unsigned perWord() const { return perWord_; }
+
+  private:
+    static WordSource defaultWords();
+    void refill();
+
+    WordSource words_;
+    uint64_t bound_;
+    unsigned perWord_ = 0;
+    uint64_t rejectBelow_ = 0;          // 2^64 mod bound^perWord
+    std::array<uint32_t, 128> rolls_{}; // two words' numbers, overwritten by the next two
+    unsigned left_ = 0;
+};

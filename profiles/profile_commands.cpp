@@ -103,7 +103,11 @@ void deleteSelected(HWND dialog) {
         // The file goes only once its entry is marked on disk: no live entry may name a
         // missing file. A file whose entry could not be marked stays, and so does its entry.
         if (entry.marked && fileName[0] != '\0') {
-            rv::DELETEFILE(fileName.data());
+            const std::optional<std::string> file =
+                storeFileName(fileName.data(), deleteErrorMessage);
+            if (file) {
+                rv::DELETEFILE(file->c_str());
+            }
         }
         // A mark that went in changes the numbers of the entries after the compaction.
         deleted = deleted || entry.markWritten;

@@ -36,39 +36,52 @@ void copyOut(const std::string& text, char* buffer) {
 }
 } // namespace
 
+bool readIndexRecords(int16_t handle,
+                      const std::function<bool(int32_t, const ProfileIndexRecord&)>& visit) {
+    if (rv::POSITIONINDEXFILE(handle, 0, 0) < 0) {
+        return false;
+    }
+    // One call per block of whole records, not per record.
+    std::vector<char> block(listBlockSize);
+    int32_t number = 0;
+    for (;;) {
+        const int16_t count = rv::READINDEXFILE(handle, block.data(), listBlockSize);
+        if (count < 0) {
+            return false; // READINDEXFILE has said why
+        }
+        const auto have = static_cast<std::size_t>(count);
+        for (std::size_t at = 0; have - at >= shortestListedPiece; at += indexRecordSize) {
+            ProfileIndexRecord record{};
+            std::memcpy(&record, block.data() + at,
+                        std::min<std::size_t>(indexRecordSize, have - at));
+            if (!visit(number++, record) || have - at < indexRecordSize) {
+                return true;
+            }
+        }
+        if (count < static_cast<int16_t>(listBlockSize)) {
+            return true; // the end of the file
+        }
+    }
+}
+
 void fillProfileList(HWND dialog, int16_t listId) {
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
         return;
     }
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 0);
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    if (!index) {
+        return;
+    }
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 0);
     if (handle < 0) {
         return;
     }
-    if (rv::POSITIONINDEXFILE(handle, 0, 0) >= 0) {
-        // Read in blocks of whole records: one call per block, not per record.
-        std::vector<char> block(listBlockSize);
-        for (;;) {
-            const int16_t count = rv::READINDEXFILE(handle, block.data(), listBlockSize);
-            if (count < 0) {
-                break; // READINDEXFILE has said why
-            }
-            const auto have = static_cast<std::size_t>(count);
-            for (std::size_t at = 0; have - at >= shortestListedPiece; at += indexRecordSize) {
-                RecVaultRecord record{};
-                std::memcpy(record.bytes, block.data() + at,
-                            std::min<std::size_t>(indexRecordSize, have - at));
-                const std::string name = entryNameOf(record);
-                SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                   textParam(name.c_str()));
-                if (have - at < indexRecordSize) {
-                    break;
-                }
-            }
-            if (count < static_cast<int16_t>(listBlockSize)) {
-                break; // the end of the file
-            }
-        }
-    }
+    readIndexRecords(handle, [&](int32_t, const ProfileIndexRecord& record) {
+        const std::string name(record.entryName.data(), strnlen(record.entryName.data(), 30));
+        SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                           textParam(name.c_str()));
+        return true;
+    });
     rv::CLOSEINDEXFILE(handle);
 }
 
@@ -81,9 +94,14 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
         result.told = true;
         return result;
     }
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    if (!index) {
+        result.told = true;
+        return result;
+    }
     // An entry that is only read needs no right to write: a read-only program directory or
     // index still opens.
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, mark == 1 ? 2 : 0);
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), mark == 1 ? 2 : 0);
     if (handle < 0) {
         result.told = true;
         return result;

@@ -28,8 +28,8 @@ RecVaultRecord entryRecord(const std::string& name, const std::string& fileName)
 
 // Whether the index holds exactly `record` at `start`: after a close that failed, the entry is
 // read back rather than guessed at.
-bool entryIsThere(int32_t start, const RecVaultRecord& record) {
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 0);
+bool entryIsThere(const std::string& index, int32_t start, const RecVaultRecord& record) {
+    const int16_t handle = rv::OPENINDEXFILE(index.c_str(), 0);
     if (handle < 0) {
         return false;
     }
@@ -48,7 +48,11 @@ bool entryIsThere(int32_t start, const RecVaultRecord& record) {
 // follows alone: a write that fails part way leaves a deleted entry or a piece too short to
 // list, never a live entry without its whole file name. `number` receives its number.
 Appended appendIndexEntry(const std::string& name, const std::string& fileName, int32_t& number) {
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    if (!index) {
+        return Appended::no;
+    }
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 1);
     if (handle < 0) {
         return Appended::no;
     }
@@ -87,7 +91,7 @@ Appended appendIndexEntry(const std::string& name, const std::string& fileName, 
     }
     // After a failed close the entry is read back: it is there, or it is not shown as saved.
     if (rv::CLOSEINDEXFILE(handle) < 0 && durable) {
-        durable = entryIsThere(start, record);
+        durable = entryIsThere(*index, start, record);
     }
     number = start / indexRecordSize;
     return durable ? Appended::yes : live ? Appended::uncertain : Appended::no;
@@ -100,9 +104,9 @@ int16_t saveProfileAs(const char* name) {
     if (entryName.empty() || rv::CHANGEDIR(programDirectory.data()) < 0) {
         return 0;
     }
+    // No name is handed out after the user has been told why.
     const std::string fileName = nextProfileFileName();
     if (fileName.empty()) {
-        showStoreMessage(tooManyProfilesMessage);
         return 0;
     }
     // The new file appears under its name whole, flushed, or not at all.

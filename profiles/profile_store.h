@@ -6,6 +6,8 @@
 #include "generator/password_profile.h"
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +45,8 @@ inline constexpr const char* shortWriteMessage =
 inline constexpr const char* writeErrorMessage = "Error when writing file.";
 inline constexpr const char* createErrorMessage = "Error when creating file.";
 inline constexpr const char* readErrorMessage = "Error when reading file.";
+inline constexpr const char* openErrorMessage = "Error when opening file!?";
+inline constexpr const char* deleteErrorMessage = "Error when deleting file.";
 
 // Shown by Save as when every file number up to 999999 is taken.
 inline constexpr const char* tooManyProfilesMessage = "Too many stored password-profiles.";
@@ -55,18 +59,36 @@ void showStoreMessage(const char* text);
 extern int32_t profileFileCounter;
 
 // Reads the counter from key "Unique" of section "TARVELIN" in iniPath (at most six
-// characters; missing, negative or not a number counts as 0). Start-up only.
+// characters; missing, negative or not a number counts as 0). Start-up only. An INI file in
+// another case (from a FAT disk) is found, and iniPath takes its name.
 void loadFileCounter();
 // Creates an empty PWINDEX.INS in programDirectory when there is none, so that a first Save as
 // works in a fresh directory. Called at start-up, after loadFileCounter. 1 when the index
 // exists afterwards, 0 when it does not.
 int16_t ensureProfileIndex();
-// The next profile file name "PWnnnnnn.QRL" whose file does not exist in the current
-// directory; the counter moves to its number and is stored in the INI file at once. An empty
-// name when every number up to 999999 is taken (the counter is then stored as 999999).
+// The next profile file name "PWnnnnnn.QRL" above the counter whose number is free: no file of
+// that name in any case in the current directory, and no index entry (marked ones included)
+// naming it in any case. The counter moves to its number and is stored in the INI file at once
+// (a failed store is told, and the name still handed out). An empty name, after the user has
+// been told, when every number up to 999999 is taken (the counter is then stored as 999999) or
+// when the index cannot be read.
 std::string nextProfileFileName();
 // True for a name of the form "PW" + six digits + ".QRL" (capitals as written).
 bool isProfileFileName(std::string_view name);
+// The number of a name of that form in any case ("pw000042.qrl" gives 42); -1 for any other name.
+int32_t profileFileNumber(std::string_view name);
+// The name under which the current directory holds the store's file `name`, whatever its case,
+// as DOS finds the files of a FAT disk: the one name that differs from it only in case, else the
+// name itself. Empty, after `refusal` has been shown, when several names differ from it only in
+// case and none is exactly it.
+std::optional<std::string> storeFileName(const char* name, const char* refusal);
+
+// Reads the open index from its start in blocks of whole records, handing each record (and a
+// last piece of 34 bytes or more, filled up with zeros) with its number to `visit` until `visit`
+// returns false: the whole file passes through a buffer of fixed size. False after a read
+// failure, which RECVAULT has told.
+bool readIndexRecords(int16_t handle,
+                      const std::function<bool(int32_t, const ProfileIndexRecord&)>& visit);
 
 // Appends one line per index record (marked ones as empty lines) to the list box, in file
 // order, with LB_INSERTSTRING at -1.

@@ -2,10 +2,13 @@
 // into PWTEMP.INS, which then takes the index's place in one atomic rename. Until that rename
 // the index stays exactly as it was, so a failure or a crash at any point loses no entry.
 #include "platform/file.h"
+#include "platform/path.h"
 #include "recvault/library_state.h"
 #include "recvault/recvault.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,7 +32,7 @@ class CompactionRun {
         if (temporaryCreated) {
             // Removal of a copy that never became the index is housekeeping, not news for the
             // user: the failure that stopped the run has already been told.
-            platform::deleteFile(kTemporaryName);
+            platform::deleteFile(temporaryName.c_str());
         }
     }
 
@@ -43,6 +46,7 @@ class CompactionRun {
     int16_t index = -1;
     int16_t temporary = -1;
     bool temporaryCreated = false;
+    std::string temporaryName;
 };
 
 // The index is read in blocks of whole records, and the live records are gathered into one
@@ -92,8 +96,19 @@ extern "C" int16_t REORGINDEXFILE() {
     if (CHANGEDIR(recvault::state().indexDirectory.data()) != 0) {
         return -1;
     }
+    // A folder from a FAT disk holds the index, and maybe a leftover copy, in any case: they
+    // are used under the names they have, so no second index appears beside the first.
+    const std::optional<std::string> indexName = platform::nameAsFound(kIndexName);
+    if (!indexName) {
+        return recvault::fail(recvault::kOpenError);
+    }
+    const std::optional<std::string> temporaryName = platform::nameAsFound(kTemporaryName);
+    if (!temporaryName) {
+        return recvault::fail(recvault::kCreateError);
+    }
     CompactionRun run;
-    run.index = OPENINDEXFILE(kIndexName, OF_READ);
+    run.temporaryName = *temporaryName;
+    run.index = OPENINDEXFILE(indexName->c_str(), OF_READ);
     if (run.index < 0) {
         return -1;
     }
@@ -101,11 +116,11 @@ extern "C" int16_t REORGINDEXFILE() {
         return -1;
     }
     // A leftover temporary index brings the question first; after Cancel it stays untouched.
-    if (CREATEINDEXFILE(kTemporaryName) < 0) {
+    if (CREATEINDEXFILE(temporaryName->c_str()) < 0) {
         return -1;
     }
     run.temporaryCreated = true;
-    run.temporary = OPENINDEXFILE(kTemporaryName, OF_WRITE);
+    run.temporary = OPENINDEXFILE(temporaryName->c_str(), OF_WRITE);
     if (run.temporary < 0) {
         return -1;
     }
@@ -126,7 +141,7 @@ extern "C" int16_t REORGINDEXFILE() {
     // One atomic step replaces the index, and the directory is flushed so the new index
     // survives a crash; a failed rename leaves the old index whole and, as before, shows no
     // message.
-    const int16_t renamed = platform::renameFile(kTemporaryName, kIndexName);
+    const int16_t renamed = platform::renameFile(temporaryName->c_str(), indexName->c_str());
     if (renamed >= 0) {
         run.temporaryCreated = false; // the copy is the index now
     }

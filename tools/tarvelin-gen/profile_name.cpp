@@ -1,5 +1,6 @@
 #include "tools/tarvelin-gen/profile_name.h"
 
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -20,18 +21,39 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// The entries of the index as the Open list shows them: whole records, and a last piece long
-// enough to hold the name and the start of the file name.
-int32_t entryCount(const fs::path& index) {
-    constexpr std::uintmax_t kShortestListedPiece = 34;
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(index, error);
-    if (error) {
+// The names of the files listed when several entries bear the name; a hostile index may hold
+// millions of them.
+constexpr std::size_t kFilesNamed = 10;
+
+// The entries named `wanted`, read as the Open list reads the index: a stream of fixed-size
+// blocks, so that a huge index costs time and no memory. `files` receives the first file names
+// (empty for an entry that names no profile file); the result is the number of entries.
+std::uintmax_t findEntries(const std::string& wanted, std::vector<std::string>& files) {
+    std::uintmax_t found = 0;
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
         return 0;
     }
-    const std::uintmax_t whole = size / indexRecordSize;
-    const bool piece = size % indexRecordSize >= kShortestListedPiece;
-    return static_cast<int32_t>(std::min<std::uintmax_t>(whole + (piece ? 1 : 0), INT32_MAX));
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    // No index is no entry, as with an empty one.
+    if (!index || platform::fileAttributes(index->c_str()) < 0) {
+        return 0;
+    }
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 0);
+    if (handle < 0) {
+        return 0;
+    }
+    readIndexRecords(handle, [&](int32_t, const ProfileIndexRecord& record) {
+        const char* name = record.entryName.data();
+        if (name[0] != '\0' && wanted == std::string_view(name, strnlen(name, 30))) {
+            if (++found <= kFilesNamed) {
+                const std::string file(record.fileName.data(), strnlen(record.fileName.data(), 12));
+                files.push_back(isProfileFileName(file) ? file : std::string());
+            }
+        }
+        return true;
+    });
+    rv::CLOSEINDEXFILE(handle);
+    return found;
 }
 
 std::string quoted(const std::string& text) {
@@ -76,26 +98,21 @@ std::optional<std::string> readNamedProfile(const std::string& name) {
     // Entry names are code page 1252, compared byte for byte as the Open list shows them.
     const std::optional<std::string> wanted = platform::utf8ToCp1252(name);
     std::vector<std::string> files;
-    const int32_t entries = entryCount(directory / profileIndexName);
-    for (int32_t n = 0; n < entries && wanted; ++n) {
-        char entryName[31];
-        char fileName[13];
-        readIndexEntry(n, entryName, fileName, 0);
-        if (entryName[0] != '\0' && *wanted == entryName) {
-            files.emplace_back(fileName);
-        }
-    }
+    const std::uintmax_t found = wanted ? findEntries(*wanted, files) : 0;
     const std::string where = " in " + directory.string();
-    if (files.empty()) {
+    if (found == 0) {
         return "no saved profile is named " + quoted(name) + where;
     }
-    if (files.size() > 1) {
+    if (found > 1) {
         std::string list;
         for (const std::string& f : files) {
             list += (list.empty() ? "" : ", ") + (f.empty() ? std::string("(no file)") : f);
         }
-        return std::to_string(files.size()) + " saved profiles are named " + quoted(name) + where +
-               " (" + list + "); open the one wanted with --profile FILE";
+        if (found > files.size()) {
+            list += ", ...";
+        }
+        return std::to_string(found) + " saved profiles are named " + quoted(name) + where + " (" +
+               list + "); open the one wanted with --profile FILE";
     }
     const fs::path file = directory / files.front();
     if (files.front().empty()) {

@@ -92,17 +92,23 @@ int openHost(const std::string& host, int flags, mode_t createMode) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    // A file this open has just made is removed again when a later step fails, so a failure
+    // leaves no empty file behind.
+    const auto fail = [&](int error) {
+        ::close(fd);
+        if ((flags & O_EXCL) != 0)
+            ::unlink(host.c_str());
+        errno = error;
+        return -1;
+    };
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    }
+    if (fstat(fd, &st) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(EACCES);
     const int status = fcntl(fd, F_GETFL);
-    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        return -1;
-    }
+    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
+        return fail(errno);
     return fd;
 }
 

@@ -81,7 +81,9 @@ void openEntry(HWND dialog, int32_t n) {
 }
 
 void deleteSelected(HWND dialog) {
-    const LRESULT count = listMessage(dialog, LB_GETCOUNT);
+    // Every line visited is one the list can name: a line number wider than the list's would
+    // reach another line.
+    const LRESULT count = std::min<LRESULT>(listMessage(dialog, LB_GETCOUNT), listableEntries);
     bool deleted = false;
     for (LRESULT i = 0; i < count; ++i) {
         if (listMessage(dialog, LB_GETSEL, static_cast<WPARAM>(i)) <= 0) {

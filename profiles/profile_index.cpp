@@ -76,11 +76,11 @@ void fillProfileList(HWND dialog, int16_t listId) {
     if (handle < 0) {
         return;
     }
-    readIndexRecords(handle, [&](int32_t, const ProfileIndexRecord& record) {
+    readIndexRecords(handle, [&](int32_t number, const ProfileIndexRecord& record) {
         const std::string name(record.entryName.data(), strnlen(record.entryName.data(), 30));
         SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
                            textParam(name.c_str()));
-        return true;
+        return number + 1 < listableEntries;
     });
     rv::CLOSEINDEXFILE(handle);
 }

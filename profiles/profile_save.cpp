@@ -64,6 +64,12 @@ Appended appendIndexEntry(const std::string& name, const std::string& fileName, 
     const auto pad =
         static_cast<uint16_t>((indexRecordSize - length % indexRecordSize) % indexRecordSize);
     const int32_t start = length + pad;
+    // An entry the lists could not address could be neither opened nor deleted.
+    if (start / indexRecordSize >= listableEntries) {
+        showStoreMessage(tooManyProfilesMessage);
+        rv::CLOSEINDEXFILE(handle);
+        return Appended::no;
+    }
     const RecVaultRecord record = entryRecord(name, fileName);
     RecVaultRecord marked = record;
     marked.bytes[0] = '\0';

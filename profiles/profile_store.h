@@ -31,6 +31,9 @@ struct ProfileIndexRecord {
 };
 static_assert(sizeof(ProfileIndexRecord) == 44);
 inline constexpr uint16_t indexRecordSize = 44;
+// The list dialogs name their lines by a signed 16-bit line number, so they can address the
+// records 0 to 32767 only: the lists show no more, and Save as does not grow the index beyond.
+inline constexpr int32_t listableEntries = 32768;
 
 // The message shown, once, when a profile file cannot be used.
 inline constexpr const char* damagedProfileMessage =
@@ -91,7 +94,8 @@ bool readIndexRecords(int16_t handle,
                       const std::function<bool(int32_t, const ProfileIndexRecord&)>& visit);
 
 // Appends one line per index record (marked ones as empty lines) to the list box, in file
-// order, with LB_INSERTSTRING at -1.
+// order, with LB_INSERTSTRING at -1: the first listableEntries records, as the list can address
+// no more.
 void fillProfileList(HWND dialog, int16_t listId);
 // Copies entry n's name (at most 30 characters) and file name into the buffers; both stay
 // empty when the entry cannot be read. A file name not of the profile-file form reads as

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -248,6 +251,27 @@ int16_t flushDirectoryOf(const char* path) {
 
 HFILE createNewFile(const char* path) {
     return adopt(openHost(hostPath(path), O_WRONLY | O_CREAT | O_EXCL, privateMode));
+}
+
+int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
+    if (!known(file))
+        return -1;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A file replaced by a rename while this handle waited is no longer the one the path names.
+    struct stat held {};
+    struct stat named {};
+    const std::string host = hostPath(path);
+    if (fstat(file, &held) != 0 || host.empty() || lstat(host.c_str(), &named) != 0)
+        return 1;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : 1;
 }
 
 long readBlock(HFILE file, void* buffer, unsigned long count) {

@@ -51,6 +51,10 @@ inline constexpr const char* readErrorMessage = "Error when reading file.";
 inline constexpr const char* openErrorMessage = "Error when opening file!?";
 inline constexpr const char* deleteErrorMessage = "Error when deleting file.";
 
+// Shown when another copy of the program holds the index's lock longer than a change waits.
+inline constexpr const char* indexBusyMessage =
+    "The password-profiles are in use by another copy of the program. Try again.";
+
 // Shown by Save as when every file number up to 999999 is taken.
 inline constexpr const char* tooManyProfilesMessage = "Too many stored password-profiles.";
 
@@ -102,15 +106,34 @@ void fillProfileList(HWND dialog, int16_t listId);
 // empty. With mark 1 the entry is marked deleted (only its first byte changes) and the index
 // flushed to disk; without it the index is opened for reading only.
 void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark);
+// The entry a list line or the document stands for: its name, and its file name when known.
+struct ExpectedEntry {
+    std::string name;
+    std::string fileName; // empty: not known, the name alone is checked
+};
+// The file name of the entry shown on a line of the last list filled (empty when that line was
+// not listed or names no profile file).
+std::string listedFileName(int32_t line);
 // What readIndexEntry achieved.
 struct IndexEntryResult {
     bool read = false;        // the entry is there and names a profile file
     bool told = false;        // a failure has been shown to the user
     bool markWritten = false; // mark 1: the mark went in (the entry no longer lists)
     bool marked = false;      // mark 1: the mark went in and reached the disk
+    bool changed = false;     // the entry there is not the one expected (it was told)
 };
+// With `expected`, an entry at n that is not the expected one (another copy of the program
+// changed the index) is refused with "Error when reading file.": the buffers stay empty and
+// nothing is marked. A mark is made under the index's lock.
 IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
-                                      uint16_t mark);
+                                      uint16_t mark, const ExpectedEntry* expected = nullptr);
+
+// Opens the index (found whatever its case) in the mode given and takes its lock, which every
+// change of the index holds, so that copies of the program sharing the folder never write over
+// each other: the handle, whose close ends the lock, or -1 after the user has been told why.
+int16_t openLockedIndex(int16_t mode);
+// How long a change of the index waits for another copy's lock before it gives up.
+inline constexpr int32_t indexLockWait = 5000; // milliseconds
 
 // Saves the current profile under a new name: a new profile file and a new index entry. Only
 // when both were written whole: caption "Quorrel - " + name, isDirty 0, isNew 0, indexRecord

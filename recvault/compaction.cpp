@@ -1,6 +1,7 @@
 // Compaction of the profile index: the live records of PWINDEX.INS are copied, in their order,
-// into PWTEMP.INS, which then takes the index's place in one atomic rename. Until that rename
-// the index stays exactly as it was, so a failure or a crash at any point loses no entry.
+// into PWTEMP.INS, which then takes the index's place in one atomic rename, all under the
+// index's lock. Until that rename the index stays exactly as it was, so a failure or a crash at
+// any point loses no entry.
 #include "platform/file.h"
 #include "platform/path.h"
 #include "recvault/library_state.h"
@@ -28,12 +29,13 @@ class CompactionRun {
     CompactionRun& operator=(const CompactionRun&) = delete;
     ~CompactionRun() {
         closeHandle(temporary);
-        closeHandle(index);
         if (temporaryCreated) {
             // Removal of a copy that never became the index is housekeeping, not news for the
-            // user: the failure that stopped the run has already been told.
+            // user: the failure that stopped the run has already been told. It goes while the
+            // index is still locked, so no other copy's run has begun a copy of its own.
             platform::deleteFile(temporaryName.c_str());
         }
+        closeHandle(index);
     }
 
     static void closeHandle(int16_t& handle) {
@@ -90,6 +92,31 @@ bool copyLiveRecords(int16_t index, int16_t temporary) {
     return true;
 }
 
+// How long the compaction waits for another copy's change of the index.
+constexpr int32_t kLockWait = 5000; // milliseconds
+
+// Takes the index's lock for the copy and the rename, so that no change of another copy of the
+// program falls between them. An index replaced meanwhile (by another copy's compaction) is
+// opened again, as the one to copy is the one the name holds. False after the message.
+bool lockIndex(int16_t& index, const char* name) {
+    for (int round = 0; round < 8; ++round) {
+        const int16_t locked = platform::lockFile(index, name, kLockWait);
+        if (locked == 0) {
+            return true;
+        }
+        if (locked < 0) {
+            break;
+        }
+        _lclose(index); // it was only read
+        index = OPENINDEXFILE(name, OF_READ);
+        if (index < 0) {
+            return false;
+        }
+    }
+    recvault::fail(recvault::kOpenError);
+    return false;
+}
+
 } // namespace
 
 extern "C" int16_t REORGINDEXFILE() {
@@ -102,16 +129,21 @@ extern "C" int16_t REORGINDEXFILE() {
     if (!indexName) {
         return recvault::fail(recvault::kOpenError);
     }
-    const std::optional<std::string> temporaryName = platform::nameAsFound(kTemporaryName);
-    if (!temporaryName) {
-        return recvault::fail(recvault::kCreateError);
-    }
     CompactionRun run;
-    run.temporaryName = *temporaryName;
     run.index = OPENINDEXFILE(indexName->c_str(), OF_READ);
     if (run.index < 0) {
         return -1;
     }
+    // The whole run holds the index's lock: another copy's change or compaction waits, so its
+    // copy is neither written over nor made from an index that changes meanwhile.
+    if (!lockIndex(run.index, indexName->c_str())) {
+        return -1;
+    }
+    const std::optional<std::string> temporaryName = platform::nameAsFound(kTemporaryName);
+    if (!temporaryName) {
+        return recvault::fail(recvault::kCreateError);
+    }
+    run.temporaryName = *temporaryName;
     if (POSITIONINDEXFILE(run.index, 0, 0) == -1) {
         return -1;
     }
@@ -137,10 +169,10 @@ extern "C" int16_t REORGINDEXFILE() {
     if (CLOSEINDEXFILE(temporary) != 0) {
         return -1;
     }
-    CompactionRun::closeHandle(run.index);
-    // One atomic step replaces the index, and the directory is flushed so the new index
-    // survives a crash; a failed rename leaves the old index whole and, as before, shows no
-    // message.
+    // The index stays open, and with it locked, until its copy has taken its place: no other
+    // copy of the program changes it in between. One atomic step replaces the index, and the
+    // directory is flushed so the new index survives a crash; a failed rename leaves the old
+    // index whole and, as before, shows no message.
     const int16_t renamed = platform::renameFile(temporaryName->c_str(), indexName->c_str());
     if (renamed >= 0) {
         run.temporaryCreated = false; // the copy is the index now

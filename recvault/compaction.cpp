@@ -51,15 +51,32 @@ class CompactionRun {
     std::string temporaryName;
 };
 
-// The index is read in blocks of whole records, and the live records are gathered into one
-// buffer that goes to the copy in one write: one system call per block, not per record.
+// The index is read in blocks of whole records, and the live records of each block go to the
+// copy in one write: one system call per block, not per record, and memory of one block
+// whatever the size of the index.
 constexpr unsigned long kBlockSize = 4096ul * kRecordSize;
+
+// Writes the live records gathered; false after the message when the disk took fewer.
+bool writeLive(int16_t temporary, std::vector<char>& live) {
+    if (live.empty()) {
+        return true;
+    }
+    const long size = static_cast<long>(live.size());
+    const long written = platform::writeBlock(temporary, live.data(), live.size());
+    live.clear();
+    if (written != size) {
+        recvault::fail(recvault::kWriteError);
+        return false;
+    }
+    return true;
+}
 
 // Copies every live record; false after a read or write failure, short writes included (a full
 // disk must not yield an incomplete index). A trailing piece shorter than a record is dropped.
 bool copyLiveRecords(int16_t index, int16_t temporary) {
     std::vector<char> block(kBlockSize);
     std::vector<char> live;
+    live.reserve(kBlockSize);
     std::size_t carried = 0; // bytes of a record begun in the block before
     for (;;) {
         const long read = platform::readBlock(index, block.data() + carried, kBlockSize - carried);
@@ -80,14 +97,9 @@ bool copyLiveRecords(int16_t index, int16_t temporary) {
         }
         carried = have - whole;
         std::copy(block.data() + whole, block.data() + have, block.data());
-    }
-    if (live.empty()) {
-        return true;
-    }
-    const long written = platform::writeBlock(temporary, live.data(), live.size());
-    if (written != static_cast<long>(live.size())) {
-        recvault::fail(recvault::kWriteError);
-        return false;
+        if (!writeLive(temporary, live)) {
+            return false;
+        }
     }
     return true;
 }

@@ -183,7 +183,7 @@ int16_t saveProfile(int32_t n) {
     std::array<char, 13> fileName{};
     // The entry the document came from; another copy may have moved or removed it since.
     const ExpectedEntry expected{documentState.profileName.data(), documentState.entryFile.data()};
-    const bool known = expected.fileName[0] != '\0';
+    const bool known = n == documentState.indexRecord && !expected.fileName.empty();
     const IndexEntryResult entry =
         readIndexEntryResult(n, name.data(), fileName.data(), 0, known ? &expected : nullptr);
     int16_t saved = 0;

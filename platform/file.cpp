@@ -253,15 +253,38 @@ HFILE createNewFile(const char* path) {
     return adopt(openHost(hostPath(path), O_WRONLY | O_CREAT | O_EXCL, privateMode));
 }
 
+namespace {
+// One try for the lock: 0 held, 1 held by another handle, -1 failed. A file system without
+// flock is asked for an open-file lock of fcntl; one with neither kind of lock (or a handle
+// that such a lock cannot cover) goes on unlocked, as there is nothing to wait for.
+int tryLock(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno == EWOULDBLOCK || errno == EINTR)
+        return 1;
+    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL && errno != EBADF)
+        return -1;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+        return 0;
+    if (errno == EAGAIN || errno == EACCES || errno == EINTR)
+        return 1;
+    return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF ? 0 : -1;
+}
+} // namespace
+
 int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
     if (!known(file))
         return -1;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    while (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return -1;
-        if (std::chrono::steady_clock::now() >= deadline)
+    for (;;) {
+        const int result = tryLock(file);
+        if (result == 0)
+            break;
+        if (result < 0 || std::chrono::steady_clock::now() >= deadline)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,6 +48,9 @@ WriteLayer* activeLayer = &systemLayer;
 
 std::mutex handleMutex;
 std::set<int> openHandles;
+// Descriptors open for writing that hold the locks of handles open for reading only: over NFS
+// an exclusive lock needs a descriptor that may write. Each is closed with its handle.
+std::map<int, int> lockDescriptors;
 
 bool known(HFILE file) {
     std::lock_guard lock(handleMutex);
@@ -273,15 +277,34 @@ int tryLock(int fd) {
         return 1;
     return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF ? 0 : -1;
 }
+
+// The descriptor that takes a handle's lock: the handle itself when it may write, else one
+// opened for writing on the very same file (through the handle, so a rename meanwhile cannot
+// give another file); the handle still when the file may not be written.
+int lockDescriptorFor(int fd) {
+    const int status = fcntl(fd, F_GETFL);
+    if (status == -1 || (status & O_ACCMODE) != O_RDONLY)
+        return fd;
+    std::lock_guard lock(handleMutex);
+    if (const auto found = lockDescriptors.find(fd); found != lockDescriptors.end())
+        return found->second;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int writable = ::open(self.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (writable < 0)
+        return fd;
+    lockDescriptors[fd] = writable;
+    return writable;
+}
 } // namespace
 
 int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
     if (!known(file))
         return -1;
+    const int holder = lockDescriptorFor(file);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
     for (;;) {
-        const int result = tryLock(file);
+        const int result = tryLock(holder);
         if (result == 0)
             break;
         if (result < 0 || std::chrono::steady_clock::now() >= deadline)
@@ -342,6 +365,12 @@ HFILE _lclose(HFILE file) {
         std::lock_guard lock(platform::handleMutex);
         if (platform::openHandles.erase(file) == 0)
             return HFILE_ERROR;
+        // The handle's lock ends with it.
+        if (const auto found = platform::lockDescriptors.find(file);
+            found != platform::lockDescriptors.end()) {
+            ::close(found->second);
+            platform::lockDescriptors.erase(found);
+        }
     }
     // The descriptor is released even when close reports an error, so it is not retried.
     return ::close(file) == 0 ? 0 : HFILE_ERROR;

@@ -118,7 +118,9 @@ void takeProgramDirectory() {
         directory.fill(0);
     }
     programDirectory = directory;
-    copyText(iniPath, pathInDirectory(programDirectory.data(), "TARVELIN.INI"));
+    // A TARVELIN.INI brought from a FAT disk in another case is the INI file.
+    const std::string ini = pathInDirectory(programDirectory.data(), "TARVELIN.INI");
+    copyText(iniPath, platform::nameAsFound(ini.c_str()).value_or(ini));
 }
 
 BOOL initInstance(HINSTANCE instance, int16_t showCommand) {

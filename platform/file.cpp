@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -44,6 +48,9 @@ WriteLayer* activeLayer = &systemLayer;
 
 std::mutex handleMutex;
 std::set<int> openHandles;
+// Descriptors open for writing that hold the locks of handles open for reading only: over NFS
+// an exclusive lock needs a descriptor that may write. Each is closed with its handle.
+std::map<int, int> lockDescriptors;
 
 bool known(HFILE file) {
     std::lock_guard lock(handleMutex);
@@ -92,17 +99,23 @@ int openHost(const std::string& host, int flags, mode_t createMode) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    // A file this open has just made is removed again when a later step fails, so a failure
+    // leaves no empty file behind.
+    const auto fail = [&](int error) {
+        ::close(fd);
+        if ((flags & O_EXCL) != 0)
+            ::unlink(host.c_str());
+        errno = error;
+        return -1;
+    };
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    }
+    if (fstat(fd, &st) != 0)
+        return fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return fail(EACCES);
     const int status = fcntl(fd, F_GETFL);
-    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        return -1;
-    }
+    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
+        return fail(errno);
     return fd;
 }
 
@@ -244,6 +257,69 @@ HFILE createNewFile(const char* path) {
     return adopt(openHost(hostPath(path), O_WRONLY | O_CREAT | O_EXCL, privateMode));
 }
 
+namespace {
+// One try for the lock: 0 held, 1 held by another handle, -1 failed. A file system without
+// flock is asked for an open-file lock of fcntl; one with neither kind of lock (or a handle
+// that such a lock cannot cover) goes on unlocked, as there is nothing to wait for.
+int tryLock(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno == EWOULDBLOCK || errno == EINTR)
+        return 1;
+    if (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL && errno != EBADF)
+        return -1;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+        return 0;
+    if (errno == EAGAIN || errno == EACCES || errno == EINTR)
+        return 1;
+    return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF ? 0 : -1;
+}
+
+// The descriptor that takes a handle's lock: the handle itself when it may write, else one
+// opened for writing on the very same file (through the handle, so a rename meanwhile cannot
+// give another file); the handle still when the file may not be written.
+int lockDescriptorFor(int fd) {
+    const int status = fcntl(fd, F_GETFL);
+    if (status == -1 || (status & O_ACCMODE) != O_RDONLY)
+        return fd;
+    std::lock_guard lock(handleMutex);
+    if (const auto found = lockDescriptors.find(fd); found != lockDescriptors.end())
+        return found->second;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int writable = ::open(self.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (writable < 0)
+        return fd;
+    lockDescriptors[fd] = writable;
+    return writable;
+}
+} // namespace
+
+int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
+    if (!known(file))
+        return -1;
+    const int holder = lockDescriptorFor(file);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        const int result = tryLock(holder);
+        if (result == 0)
+            break;
+        if (result < 0 || std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // A file replaced by a rename while this handle waited is no longer the one the path names.
+    struct stat held {};
+    struct stat named {};
+    const std::string host = hostPath(path);
+    if (fstat(file, &held) != 0 || host.empty() || lstat(host.c_str(), &named) != 0)
+        return 1;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : 1;
+}
+
 long readBlock(HFILE file, void* buffer, unsigned long count) {
     if (!known(file) || (buffer == nullptr && count > 0))
         return -1;
@@ -289,6 +365,12 @@ HFILE _lclose(HFILE file) {
         std::lock_guard lock(platform::handleMutex);
         if (platform::openHandles.erase(file) == 0)
             return HFILE_ERROR;
+        // The handle's lock ends with it.
+        if (const auto found = platform::lockDescriptors.find(file);
+            found != platform::lockDescriptors.end()) {
+            ::close(found->second);
+            platform::lockDescriptors.erase(found);
+        }
     }
     // The descriptor is released even when close reports an error, so it is not retried.
     return ::close(file) == 0 ? 0 : HFILE_ERROR;

@@ -40,6 +40,14 @@ int16_t flushDirectoryOf(const char* path);
 // Creates a file that must be new (a link or any other file of that name is refused), open for
 // writing, readable by its owner only; HFILE_ERROR when it cannot be made.
 HFILE createNewFile(const char* path);
+// Takes an exclusive lock on an open file, so that copies of the program that share a folder
+// (two sessions, a home folder on the network) change it one at a time. The lock is the file
+// system's own (flock, which Linux carries over NFS as a lock of the server's), is held until
+// the handle is closed, and is waited for up to `waitMilliseconds` while another handle holds
+// it. 0 when it is held and `path` still names the file; 1 when it is held but `path` names
+// another file now (it was replaced meanwhile: close the handle and open the new file); -1 when
+// it could not be had.
+int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds);
 // Reads or writes up to `count` bytes in one go through the same checks as _lread and _lwrite:
 // the count done (short at the end of a file, or when the disk took no more), or -1.
 long readBlock(HFILE file, void* buffer, unsigned long count);

@@ -2,7 +2,9 @@
 // current directory kept as a host path. Drive C: is "/" and always present.
 #include "platform/path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
@@ -141,6 +143,28 @@ Resolved resolve(const char* dosPath) {
     return {drive, normalise(joined, d.root)};
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::vector<std::string> hostNames(const std::string& hostDirectory) {
+    std::vector<std::string> names;
+    DIR* directory = opendir(hostDirectory.c_str());
+    if (directory == nullptr)
+        return names;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(directory);
+    return names;
+}
+
 bool isDirectory(const std::string& host) {
     struct stat st {};
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -254,6 +278,33 @@ std::string dosPath(const std::string& hostPath) {
     out += ":\\";
     out += rest;
     return out;
+}
+
+std::optional<std::string> nameAsFound(const char* dosPath) {
+    const std::string path = dosPath ? dosPath : "";
+    const std::string host = hostPath(path.c_str());
+    struct stat st {};
+    if (host.empty() || host == "/" || lstat(host.c_str(), &st) == 0)
+        return path;
+    const std::size_t slash = host.rfind('/');
+    const std::string wanted = host.substr(slash + 1);
+    std::vector<std::string> matches;
+    for (std::string& name : hostNames(slash == 0 ? "/" : host.substr(0, slash))) {
+        if (sameIgnoringCase(name, wanted))
+            matches.push_back(std::move(name));
+    }
+    if (matches.empty())
+        return path;
+    if (matches.size() > 1)
+        return std::nullopt;
+    // The directory part stays as the caller wrote it; only the last element changes.
+    const std::size_t cut = path.find_last_of("\\/:");
+    return (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + matches.front();
+}
+
+std::vector<std::string> namesInDirectory(const char* dosDirectory) {
+    const std::string host = hostPath(dosDirectory);
+    return host.empty() ? std::vector<std::string>{} : hostNames(host);
 }
 
 void resetDrives() {

@@ -62,10 +62,28 @@ LRESULT listMessage(HWND dialog, UINT message, WPARAM wParam = 0, LPARAM lParam 
     return SendDlgItemMessage(dialog, listControl, message, wParam, lParam);
 }
 
+// The text of a list line (at most 255 characters).
+std::string lineText(HWND dialog, LRESULT line) {
+    std::array<char, 256> item{};
+    listMessage(dialog, LB_GETTEXT, static_cast<WPARAM>(line), textParam(item.data()));
+    item.back() = '\0';
+    return item.data();
+}
+
+// The entry a line stands for: the name it shows and the file its entry named when listed.
+ExpectedEntry lineEntry(HWND dialog, LRESULT line) {
+    return {lineText(dialog, line), listedFileName(static_cast<int32_t>(line))};
+}
+
 void openEntry(HWND dialog, int32_t n) {
     std::array<char, 31> name{};
     std::array<char, 13> fileName{};
-    readIndexEntry(n, name.data(), fileName.data(), 0);
+    const ExpectedEntry expected = lineEntry(dialog, n);
+    // A line that no longer shows its entry (another copy changed the index) opens nothing.
+    if (readIndexEntryResult(n, name.data(), fileName.data(), 0, &expected).changed) {
+        EndDialog(dialog, 1);
+        return;
+    }
     // A profile that could not be loaded (the user has been told why) is not taken over: the
     // document keeps its own name, options and state, so it is never shown as this entry.
     if (readProfileFile(fileName.data()) != 1) {
@@ -75,22 +93,23 @@ void openEntry(HWND dialog, int32_t n) {
     copyName(name.data());
     documentState.isNew = 0;
     documentState.indexRecord = n;
+    documentState.entryFile = fileName;
     setTitleNamed(name.data());
     dialogAccepted = 1;
     EndDialog(dialog, 1);
 }
 
 void deleteSelected(HWND dialog) {
-    const LRESULT count = listMessage(dialog, LB_GETCOUNT);
+    // Every line visited is one the list can name: a line number wider than the list's would
+    // reach another line.
+    const LRESULT count = std::min<LRESULT>(listMessage(dialog, LB_GETCOUNT), listableEntries);
     bool deleted = false;
     for (LRESULT i = 0; i < count; ++i) {
         if (listMessage(dialog, LB_GETSEL, static_cast<WPARAM>(i)) <= 0) {
             continue;
         }
-        std::array<char, 256> item{};
-        listMessage(dialog, LB_GETTEXT, static_cast<WPARAM>(i), textParam(item.data()));
-        item.back() = '\0';
-        const std::string question = std::string("Delete password-profile: ") + item.data() + " ?";
+        const ExpectedEntry expected = lineEntry(dialog, i);
+        const std::string question = "Delete password-profile: " + expected.name + " ?";
         if (MessageBox(dialog, question.c_str(), appCaption.data(),
                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
             continue;
@@ -98,12 +117,17 @@ void deleteSelected(HWND dialog) {
         std::array<char, 31> name{};
         std::array<char, 13> fileName{};
         // Only marks the entry: positions and entry numbers agree until the compaction below.
-        const IndexEntryResult entry =
-            readIndexEntryResult(static_cast<int32_t>(i), name.data(), fileName.data(), 1);
+        // The entry is checked under the index's lock, so a stale line marks no other entry.
+        const IndexEntryResult entry = readIndexEntryResult(static_cast<int32_t>(i), name.data(),
+                                                            fileName.data(), 1, &expected);
         // The file goes only once its entry is marked on disk: no live entry may name a
         // missing file. A file whose entry could not be marked stays, and so does its entry.
         if (entry.marked && fileName[0] != '\0') {
-            rv::DELETEFILE(fileName.data());
+            const std::optional<std::string> file =
+                storeFileName(fileName.data(), deleteErrorMessage);
+            if (file) {
+                rv::DELETEFILE(file->c_str());
+            }
         }
         // A mark that went in changes the numbers of the entries after the compaction.
         deleted = deleted || entry.markWritten;

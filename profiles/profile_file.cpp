@@ -56,7 +56,13 @@ int16_t writeProfileFile(const char* fileName) {
     return writeRecordsAndClose(handle) ? 1 : 0;
 }
 
-int16_t replaceProfileFile(const char* fileName, int16_t replace) {
+int16_t replaceProfileFile(const char* name, int16_t replace) {
+    // The file keeps the name it has on disk, whatever its case, so no second file appears.
+    const std::optional<std::string> found = storeFileName(name, createErrorMessage);
+    if (!found) {
+        return 0;
+    }
+    const char* fileName = found->c_str();
     // A link, FIFO or device in the file's place is not written through or replaced.
     if (fileName[0] == '\0' ||
         (platform::fileAttributes(fileName) != -1 && !platform::isRegularFile(fileName))) {
@@ -97,7 +103,11 @@ int16_t replaceProfileFile(const char* fileName, int16_t replace) {
 }
 
 int16_t readProfileFile(const char* fileName) {
-    const int16_t handle = rv::OPENSEQFILE(fileName, 0);
+    const std::optional<std::string> found = storeFileName(fileName, openErrorMessage);
+    if (!found) {
+        return 0;
+    }
+    const int16_t handle = rv::OPENSEQFILE(found->c_str(), 0);
     if (handle < 0) {
         return 0;
     }

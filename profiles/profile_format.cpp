@@ -49,6 +49,29 @@ bool isProfileFileName(std::string_view name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+int32_t profileFileNumber(std::string_view name) {
+    const auto is = [&](std::size_t at, std::string_view letters) {
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const char c = name[at + i];
+            if (c != letters[i] && c != letters[i] - 'A' + 'a') {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (name.size() != 12 || !is(0, "PW") || name[8] != '.' || !is(9, "QRL")) {
+        return -1;
+    }
+    int32_t number = 0;
+    for (std::size_t i = 2; i < 8; ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return -1;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
 void appendZeroPadded(std::string& text, int16_t value, int16_t width) {
     const std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < width) {

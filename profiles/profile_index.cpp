@@ -31,49 +31,74 @@ std::string fileNameOf(const RecVaultRecord& record) {
     return isProfileFileName(name) ? name : std::string();
 }
 
+// Whether the record is the entry expected: its name, and its file name where that is known.
+bool isEntry(const RecVaultRecord& record, const ExpectedEntry& expected) {
+    return entryNameOf(record) == expected.name &&
+           (expected.fileName.empty() || fileNameOf(record) == expected.fileName);
+}
+
+// The file names of the lines the last list showed, by line.
+std::vector<std::array<char, 13>> listedFiles;
+
 void copyOut(const std::string& text, char* buffer) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 } // namespace
 
+bool readIndexRecords(int16_t handle,
+                      const std::function<bool(int32_t, const ProfileIndexRecord&)>& visit) {
+    if (rv::POSITIONINDEXFILE(handle, 0, 0) < 0) {
+        return false;
+    }
+    // One call per block of whole records, not per record.
+    std::vector<char> block(listBlockSize);
+    int32_t number = 0;
+    for (;;) {
+        const int16_t count = rv::READINDEXFILE(handle, block.data(), listBlockSize);
+        if (count < 0) {
+            return false; // READINDEXFILE has said why
+        }
+        const auto have = static_cast<std::size_t>(count);
+        for (std::size_t at = 0; have - at >= shortestListedPiece; at += indexRecordSize) {
+            ProfileIndexRecord record{};
+            std::memcpy(&record, block.data() + at,
+                        std::min<std::size_t>(indexRecordSize, have - at));
+            if (!visit(number++, record) || have - at < indexRecordSize) {
+                return true;
+            }
+        }
+        if (count < static_cast<int16_t>(listBlockSize)) {
+            return true; // the end of the file
+        }
+    }
+}
+
 void fillProfileList(HWND dialog, int16_t listId) {
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
         return;
     }
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 0);
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    if (!index) {
+        return;
+    }
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 0);
     if (handle < 0) {
         return;
     }
-    if (rv::POSITIONINDEXFILE(handle, 0, 0) >= 0) {
-        // Read in blocks of whole records: one call per block, not per record.
-        std::vector<char> block(listBlockSize);
-        for (;;) {
-            const int16_t count = rv::READINDEXFILE(handle, block.data(), listBlockSize);
-            if (count < 0) {
-                break; // READINDEXFILE has said why
-            }
-            const auto have = static_cast<std::size_t>(count);
-            for (std::size_t at = 0; have - at >= shortestListedPiece; at += indexRecordSize) {
-                RecVaultRecord record{};
-                std::memcpy(record.bytes, block.data() + at,
-                            std::min<std::size_t>(indexRecordSize, have - at));
-                const std::string name = entryNameOf(record);
-                SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                   textParam(name.c_str()));
-                if (have - at < indexRecordSize) {
-                    break;
-                }
-            }
-            if (count < static_cast<int16_t>(listBlockSize)) {
-                break; // the end of the file
-            }
-        }
-    }
+    listedFiles.clear();
+    readIndexRecords(handle, [&](int32_t number, const ProfileIndexRecord& record) {
+        const std::string name(record.entryName.data(), strnlen(record.entryName.data(), 30));
+        listedFiles.push_back(record.fileName);
+        listedFiles.back().back() = '\0';
+        SendDlgItemMessage(dialog, listId, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                           textParam(name.c_str()));
+        return number + 1 < listableEntries;
+    });
     rv::CLOSEINDEXFILE(handle);
 }
 
 IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
-                                      uint16_t mark) {
+                                      uint16_t mark, const ExpectedEntry* expected) {
     IndexEntryResult result;
     nameBuffer[0] = '\0';
     fileNameBuffer[0] = '\0';
@@ -81,9 +106,15 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
         result.told = true;
         return result;
     }
-    // An entry that is only read needs no right to write: a read-only program directory or
-    // index still opens.
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, mark == 1 ? 2 : 0);
+    // A mark is a change of the index: it is made under the index's lock. An entry that is only
+    // read needs no lock and no right to write: a read-only program directory or index still
+    // opens.
+    int16_t handle = -1;
+    if (mark == 1) {
+        handle = openLockedIndex(2);
+    } else if (const auto index = storeFileName(profileIndexName, openErrorMessage)) {
+        handle = rv::OPENINDEXFILE(index->c_str(), 0);
+    }
     if (handle < 0) {
         result.told = true;
         return result;
@@ -94,14 +125,22 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
     if (inRange && rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
         RecVaultRecord record{};
         const int16_t count = rv::READINDEXFILE(handle, record.bytes, indexRecordSize);
+        // The line a list showed, or the entry the document came from, may be stale: another
+        // copy of the program may have changed the index since. Another entry is not touched.
+        result.changed = count >= 0 && expected != nullptr && !isEntry(record, *expected);
+        if (result.changed) {
+            showStoreMessage(readErrorMessage);
+            record = RecVaultRecord{};
+        }
         copyOut(entryNameOf(record), nameBuffer);
         copyOut(fileNameOf(record), fileNameBuffer);
-        result.told = count < 0;
+        result.told = count < 0 || result.changed;
         result.read = count > 0 && fileNameBuffer[0] != '\0';
         // Marking writes the first byte alone, so nothing else of the record can change, and
         // only a record that is there: marking past the end would grow the index. The mark
         // goes to the disk before anything relies on it (the profile file's deletion).
-        if (mark == 1 && count > 0 && rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
+        if (mark == 1 && count > 0 && !result.changed &&
+            rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
             RecVaultRecord deleted{};
             const int16_t written = rv::WRITEINDEXFILE(handle, deleted, 1);
             result.markWritten = written == 1;
@@ -119,6 +158,40 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
         result.told = true;
     }
     return result;
+}
+
+std::string listedFileName(int32_t line) {
+    if (line < 0 || static_cast<std::size_t>(line) >= listedFiles.size()) {
+        return {};
+    }
+    const auto& field = listedFiles[static_cast<std::size_t>(line)];
+    const std::string name(field.data(), strnlen(field.data(), 12));
+    return isProfileFileName(name) ? name : std::string();
+}
+
+int16_t openLockedIndex(int16_t mode) {
+    // A compaction by another copy replaces the index: the new one is opened and locked in
+    // turn. A few rounds are enough unless the copies keep compacting.
+    for (int round = 0; round < 8; ++round) {
+        const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+        if (!index) {
+            return -1;
+        }
+        const int16_t handle = rv::OPENINDEXFILE(index->c_str(), mode);
+        if (handle < 0) {
+            return -1;
+        }
+        const int16_t locked = platform::lockFile(handle, index->c_str(), indexLockWait);
+        if (locked == 0) {
+            return handle;
+        }
+        _lclose(handle); // nothing was written through it
+        if (locked < 0) {
+            break;
+        }
+    }
+    showStoreMessage(indexBusyMessage);
+    return -1;
 }
 
 void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark) {

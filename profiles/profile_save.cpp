@@ -4,6 +4,7 @@
 #include "profiles/profile_store.h"
 
 #include "platform/file.h"
+#include "platform/path.h"
 #include "profiles/document_state.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
@@ -28,8 +29,8 @@ RecVaultRecord entryRecord(const std::string& name, const std::string& fileName)
 
 // Whether the index holds exactly `record` at `start`: after a close that failed, the entry is
 // read back rather than guessed at.
-bool entryIsThere(int32_t start, const RecVaultRecord& record) {
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 0);
+bool entryIsThere(const std::string& index, int32_t start, const RecVaultRecord& record) {
+    const int16_t handle = rv::OPENINDEXFILE(index.c_str(), 0);
     if (handle < 0) {
         return false;
     }
@@ -43,23 +44,36 @@ bool entryIsThere(int32_t start, const RecVaultRecord& record) {
     return there;
 }
 
-// Appends the entry at the next record boundary of the index, so that a piece left by an
-// earlier failed write cannot shift it. The entry goes in marked deleted and its first byte
-// follows alone: a write that fails part way leaves a deleted entry or a piece too short to
-// list, never a live entry without its whole file name. `number` receives its number.
-Appended appendIndexEntry(const std::string& name, const std::string& fileName, int32_t& number) {
-    const int16_t handle = rv::OPENINDEXFILE(profileIndexName, 1);
-    if (handle < 0) {
+// Where the next entry goes: the end of the index, rounded up to the next record boundary, so
+// that a piece left by an earlier failed write cannot shift it. -1 after the user was told why:
+// the index cannot be positioned, or an entry there could not be addressed by the lists.
+int32_t nextEntryStart(int16_t handle) {
+    const int32_t length = rv::POSITIONINDEXFILE(handle, 0, 2);
+    if (length < 0) {
+        return -1;
+    }
+    const int32_t start = length + (indexRecordSize - length % indexRecordSize) % indexRecordSize;
+    // An entry the lists could not address could be neither opened nor deleted.
+    if (start / indexRecordSize >= listableEntries) {
+        showStoreMessage(tooManyProfilesMessage);
+        return -1;
+    }
+    return start;
+}
+
+// Appends the entry at the real end of the locked index. The entry goes in marked deleted and
+// its first byte follows alone: a write that fails part way leaves a deleted entry or a piece
+// too short to list, never a live entry without its whole file name. `number` receives its
+// number.
+Appended appendIndexEntry(int16_t handle, const std::string& name, const std::string& fileName,
+                          int32_t& number) {
+    // Under the lock the end is the real one: no other copy appends meanwhile.
+    const int32_t start = nextEntryStart(handle);
+    if (start < 0) {
         return Appended::no;
     }
     const int32_t length = rv::POSITIONINDEXFILE(handle, 0, 2);
-    if (length < 0) {
-        rv::CLOSEINDEXFILE(handle);
-        return Appended::no;
-    }
-    const auto pad =
-        static_cast<uint16_t>((indexRecordSize - length % indexRecordSize) % indexRecordSize);
-    const int32_t start = length + pad;
+    const auto pad = static_cast<uint16_t>(start - length);
     const RecVaultRecord record = entryRecord(name, fileName);
     RecVaultRecord marked = record;
     marked.bytes[0] = '\0';
@@ -70,13 +84,13 @@ Appended appendIndexEntry(const std::string& name, const std::string& fileName, 
         shortWrite = n >= 0 && n < static_cast<int16_t>(count);
         return n == static_cast<int16_t>(count);
     };
-    const bool live = (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
+    const bool live = length >= 0 && (pad == 0 || wrote(RecVaultRecord{}, pad)) &&
                       wrote(marked, indexRecordSize) &&
                       rv::POSITIONINDEXFILE(handle, start, 0) == start && wrote(record, 1);
     if (!live && shortWrite) {
         showStoreMessage(shortWriteMessage); // RECVAULT reports no short write
     }
-    bool durable = live && platform::flushFile(handle) == 0;
+    const bool durable = live && platform::flushFile(handle) == 0;
     if (live && !durable) {
         showStoreMessage(writeErrorMessage);
         // Best effort: the entry is taken back, so the index does not list a save that was
@@ -85,12 +99,43 @@ Appended appendIndexEntry(const std::string& name, const std::string& fileName, 
             rv::WRITEINDEXFILE(handle, RecVaultRecord{}, 1);
         }
     }
-    // After a failed close the entry is read back: it is there, or it is not shown as saved.
-    if (rv::CLOSEINDEXFILE(handle) < 0 && durable) {
-        durable = entryIsThere(start, record);
-    }
     number = start / indexRecordSize;
     return durable ? Appended::yes : live ? Appended::uncertain : Appended::no;
+}
+
+// Closes the locked index after an append; after a failed close the entry is read back: it is
+// there, or it is not shown as saved.
+Appended closeAfterAppend(int16_t handle, Appended appended, int32_t number,
+                          const std::string& name, const std::string& fileName) {
+    if (rv::CLOSEINDEXFILE(handle) < 0 && appended == Appended::yes) {
+        const std::optional<std::string> index = platform::nameAsFound(profileIndexName);
+        if (!index ||
+            !entryIsThere(*index, number * indexRecordSize, entryRecord(name, fileName))) {
+            return Appended::uncertain;
+        }
+    }
+    return appended;
+}
+
+// Writes the new profile file and appends its entry, all under the index's lock: two copies
+// of the program never take one number, nor write one entry over another.
+Appended saveUnderLock(int16_t handle, const std::string& entryName, std::string& fileName,
+                       int32_t& number) {
+    // Checked before a number is used up: an index the lists could not address takes no entry.
+    if (nextEntryStart(handle) < 0) {
+        return Appended::no;
+    }
+    // No name is handed out after the user has been told why.
+    fileName = nextProfileFileName();
+    if (fileName.empty()) {
+        return Appended::no;
+    }
+    // The new file appears under its name whole, flushed, or not at all.
+    if (replaceProfileFile(fileName.c_str(), 0) != 1) {
+        fileName.clear();
+        return Appended::no;
+    }
+    return appendIndexEntry(handle, entryName, fileName, number);
 }
 } // namespace
 
@@ -100,50 +145,61 @@ int16_t saveProfileAs(const char* name) {
     if (entryName.empty() || rv::CHANGEDIR(programDirectory.data()) < 0) {
         return 0;
     }
-    const std::string fileName = nextProfileFileName();
-    if (fileName.empty()) {
-        showStoreMessage(tooManyProfilesMessage);
+    const int16_t handle = openLockedIndex(1);
+    if (handle < 0) {
         return 0;
     }
-    // The new file appears under its name whole, flushed, or not at all.
-    if (replaceProfileFile(fileName.c_str(), 0) != 1) {
-        return 0;
-    }
+    std::string fileName;
     int32_t number = -1;
-    const Appended appended = appendIndexEntry(entryName, fileName, number);
-    if (appended == Appended::no) {
+    Appended appended = saveUnderLock(handle, entryName, fileName, number);
+    if (appended == Appended::no && !fileName.empty()) {
         // No entry names the file: remove it rather than leave an orphan behind.
         rv::DELETEFILE(fileName.c_str());
-        return 0;
     }
-    if (appended == Appended::uncertain) {
-        // An entry that may be live must not name a missing file: the file stays.
+    appended = closeAfterAppend(handle, appended, number, entryName, fileName);
+    if (appended != Appended::yes) {
+        // An entry that may be live must not name a missing file: its file stays.
         return 0;
     }
     setTitleNamed(entryName.c_str());
     documentState.isNew = 0;
     documentState.indexRecord = number;
+    documentState.entryFile.fill('\0');
+    fileName.copy(documentState.entryFile.data(), documentState.entryFile.size() - 1);
     return 1;
 }
 
 int16_t saveProfile(int32_t n) {
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+        return 0;
+    }
+    // The entry is checked and its file replaced under the index's lock: a Delete in another
+    // copy waits, and finds the entry it asked about or refuses.
+    const int16_t lock = openLockedIndex(0);
+    if (lock < 0) {
+        return 0;
+    }
     std::array<char, 31> name{};
     std::array<char, 13> fileName{};
-    const IndexEntryResult entry = readIndexEntryResult(n, name.data(), fileName.data(), 0);
+    // The entry the document came from; another copy may have moved or removed it since.
+    const ExpectedEntry expected{documentState.profileName.data(), documentState.entryFile.data()};
+    const bool known = n == documentState.indexRecord && !expected.fileName.empty();
+    const IndexEntryResult entry =
+        readIndexEntryResult(n, name.data(), fileName.data(), 0, known ? &expected : nullptr);
+    int16_t saved = 0;
     if (!entry.read) {
         // Without its file name there is nothing to save into; the user learns why.
         if (!entry.told) {
             showStoreMessage(readErrorMessage);
         }
-        return 0;
+    } else if (rv::CHANGEDIR(programDirectory.data()) >= 0 &&
+               replaceProfileFile(fileName.data(), 1) == 1) {
+        // The old file stayed whole until the new one took its place in one rename.
+        saved = 1;
     }
-    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
-        return 0;
+    _lclose(lock); // nothing was written through it
+    if (saved == 1) {
+        setTitleNamed(name.data());
     }
-    // The old file stays whole until the new one takes its place in one rename.
-    if (replaceProfileFile(fileName.data(), 1) != 1) {
-        return 0; // the document stays unsaved; the user has been told why
-    }
-    setTitleNamed(name.data());
-    return 1;
+    return saved;
 }

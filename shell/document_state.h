@@ -10,6 +10,10 @@ struct DocumentState {
     int32_t indexRecord = 0;            // entry number in PWINDEX.INS, 0 for a new profile
     uint16_t isNew = 0;                 // 1 while the profile has no index entry of its own
     uint16_t isDirty = 0;               // 1 while the caption carries " - *"
+    // The profile file its entry named at Open or Save as; empty when not known. A Save checks
+    // that entry indexRecord still names it, as another copy of the program may have changed
+    // the index since.
+    std::array<char, 13> entryFile{};
 };
 
 // The one document of the program.

@@ -14,6 +14,7 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -110,9 +111,11 @@ int main(int argc, char** argv) {
     bool whole = true;
     for (const int32_t n : sizes) {
         const Fill f = timeFill(dir, n);
-        whole = whole && f.lines == n;
+        // The list shows the lines it can address, the first listableEntries.
+        const int32_t lines = std::min(n, listableEntries);
+        whole = whole && f.lines == lines;
         std::printf("%10d %12.1f %14.3f%s\n", n, f.milliseconds, 1000.0 * f.milliseconds / n,
-                    f.lines == n ? "" : "  (lines missing)");
+                    f.lines == lines ? "" : "  (lines missing)");
         if (n == 10000) {
             tenThousand = f.milliseconds;
         }

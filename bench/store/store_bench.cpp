@@ -250,7 +250,9 @@ int main(int argc, char** argv) {
             [&] {
                 listedLines = 0;
                 fillProfileList(w.dialog, 101);
-                check(listedLines == entries, "listing");
+                // The lists hold the lines they can address.
+                check(listedLines == std::min(entries, static_cast<int>(listableEntries)),
+                      "listing");
             },
             [&] { check(readWhole(indexPath).size() == w.index.size(), "reading"); });
         print("list (file work)", entries, list, "read the index");
@@ -270,10 +272,16 @@ int main(int argc, char** argv) {
 
         // Save as: a profile file through its temporary name and an appended entry; floor: the
         // profile file's write, fsync and rename.
-        const Pair saveAs = timePaired(
-            runs, reset, [] { check(saveProfileAs("Benchmark") == 1, "Save as"); },
-            [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
-        print("Save as", entries, saveAs, "write, fsync, rename 1792 bytes");
+        // An index beyond the lines the lists address takes no new entry.
+        if (entries < listableEntries) {
+            const Pair saveAs = timePaired(
+                runs, reset, [] { check(saveProfileAs("Benchmark") == 1, "Save as"); },
+                [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
+            print("Save as", entries, saveAs, "write, fsync, rename 1792 bytes");
+        } else {
+            std::printf("%-22s %7d entries   refused: beyond the %d lines the lists address\n",
+                        "Save as", entries, static_cast<int>(listableEntries));
+        }
 
         // Save over entry 0's file; same floor.
         const Pair save = timePaired(

@@ -133,15 +133,19 @@ TEST_F(KeyboardJourney, OpenByKeysOrByTheFirstLetterAlone) {
     }
 }
 
-TEST_F(KeyboardJourney, AHundredThousandEntriesAreAllListedAndTheLastOpens) {
+// The list names its lines by a signed 16-bit number: of 100,000 entries it shows the first
+// 32,768, and the last of them opens.
+TEST_F(KeyboardJourney, AHundredThousandEntriesListWhatTheListAddressesAndTheLastOpens) {
     static constexpr int32_t entries = 100000;
-    saveAs("First"); // its profile file stands for the last entry's
+    static constexpr int32_t listed = 32768;
+    saveAs("First"); // its profile file stands for the last listed entry's
     std::string index;
     index.reserve(entries * 44);
-    for (int32_t i = 0; i < entries - 1; ++i) {
-        index += indexRecord("P" + std::to_string(i), "PW" + std::to_string(100000 + i) + ".QRL");
+    for (int32_t i = 0; i < entries; ++i) {
+        const bool last = i == listed - 1;
+        index += indexRecord("P" + std::to_string(i),
+                             last ? "PW000001.QRL" : "PW" + std::to_string(100000 + i) + ".QRL");
     }
-    index += indexRecord("P99999", "PW000001.QRL");
     directory_->dir().write("PWINDEX.INS", index);
     int count = 0;
     command(IDM_OPEN, {{"LISTBOX1", [&count](HWND d) {
@@ -154,12 +158,12 @@ TEST_F(KeyboardJourney, AHundredThousandEntriesAreAllListedAndTheLastOpens) {
                             EXPECT_GT(shown, 2);
                             EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCURSEL, 0, 0), shown - 1);
                             EXPECT_EQ(list->currentRow(), shown - 1);
-                            EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCOUNT, 0, 0), entries);
+                            EXPECT_EQ(SendDlgItemMessage(d, 101, LB_GETCOUNT, 0, 0), listed);
                             keysAndEnter({{Qt::Key_End, Qt::NoModifier}})(d);
                         }}});
-    EXPECT_EQ(count, entries);
-    EXPECT_EQ(documentState.indexRecord, entries - 1);
-    EXPECT_EQ(caption(), "Quorrel - P99999");
+    EXPECT_EQ(count, listed);
+    EXPECT_EQ(documentState.indexRecord, listed - 1);
+    EXPECT_EQ(caption(), "Quorrel - P32767");
 }
 
 TEST_F(KeyboardJourney, DeleteByEndAndByShiftFromTheAnchor) {

@@ -258,4 +258,26 @@ TEST_F(FileTest, FailingWritesAreReportedAndShortWritesCounted) {
     }
 }
 
+// Two handles on one file, as two copies of the program have: one lock at a time, a wait that
+// ends, and a file replaced while its lock was waited for is told apart.
+TEST_F(FileTest, ALockIsHeldByOneHandleAtATime) {
+    dos.dir().write("i.dat", "index");
+    const HFILE first = _lopen("i.dat", OF_READWRITE);
+    const HFILE second = _lopen("i.dat", OF_READ);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(platform::lockFile(first, "i.dat", 0), 0);
+    EXPECT_EQ(platform::lockFile(second, "i.dat", 30), -1);
+    EXPECT_EQ(_lclose(first), 0); // the close ends the lock
+    EXPECT_EQ(platform::lockFile(second, "i.dat", 30), 0);
+    // The name now holds another file: the lock is on the old one.
+    const HFILE third = _lopen("i.dat", OF_READ);
+    dos.dir().write("new.dat", "new index");
+    ASSERT_EQ(platform::renameFile("new.dat", "i.dat"), 0);
+    EXPECT_EQ(_lclose(second), 0);
+    EXPECT_EQ(platform::lockFile(third, "i.dat", 30), 1);
+    EXPECT_EQ(_lclose(third), 0);
+    EXPECT_EQ(platform::lockFile(12345, "i.dat", 0), -1); // not a handle
+}
+
 } // namespace

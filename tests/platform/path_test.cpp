@@ -1,9 +1,12 @@
 #include "platform/path.h"
 #include "tests/support/temp_directory.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -136,6 +139,50 @@ TEST_F(PathTest, UnmappedDriveNamesNoPath) {
     platform::mapDrive('D', "");
     EXPECT_EQ(platform::currentDrive(), 3);
     EXPECT_EQ(platform::hostPath("D:\\x"), "");
+}
+
+} // namespace
+
+namespace {
+
+// A name is found as DOS finds the files of a FAT disk, whatever the case of its last element.
+TEST_F(PathTest, NamesAreFoundWhateverTheirCase) {
+    struct {
+        std::vector<std::string> files;
+        const char* asked;
+        std::optional<std::string> found;
+    } cases[] = {
+        {{"PWINDEX.INS"}, "PWINDEX.INS", "PWINDEX.INS"},
+        {{"pwindex.ins"}, "PWINDEX.INS", "pwindex.ins"},
+        {{"PwIndex.Ins"}, "PWINDEX.INS", "PwIndex.Ins"},
+        {{}, "PWINDEX.INS", "PWINDEX.INS"},
+        {{"pwindex.ins", "PWINDEX.INS"}, "PWINDEX.INS", "PWINDEX.INS"},
+        {{"pwindex.ins", "Pwindex.ins"}, "PWINDEX.INS", std::nullopt},
+        {{"pwindex.insx", "xpwindex.ins"}, "PWINDEX.INS", "PWINDEX.INS"},
+        // Only ASCII letters fold: bytes above 127 must match exactly.
+        {{"\xe9t\xe9.ini"}, "\xc9T\xc9.INI", "\xc9T\xc9.INI"},
+        {{"tarvelin.ini"}, "sub\\TARVELIN.INI", "sub\\tarvelin.ini"},
+        {{"tarvelin.ini"}, "C:sub\\TARVELIN.INI", "C:sub\\tarvelin.ini"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDirectory folder;
+        folder.makeDirectory("sub");
+        for (const std::string& name : c.files) {
+            folder.write(name, name);
+            folder.write("sub/" + name, name);
+        }
+        ASSERT_EQ(platform::setCurrentDirectory(platform::dosPath(folder.path()).c_str()), 0);
+        EXPECT_EQ(platform::nameAsFound(c.asked), c.found) << c.asked;
+    }
+}
+
+TEST_F(PathTest, DirectoryNamesAreListed) {
+    dos.dir().write("b", "");
+    dos.dir().makeDirectory("a");
+    std::vector<std::string> names = platform::namesInDirectory(".");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(platform::namesInDirectory("gone").empty());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The INI counter that names new profile files, and the index made at start-up.
+#include "platform/message_box.h"
 #include "platform/profile_string.h"
+#include "profiles/document_state.h"
 #include "tests/profiles/store_fixture.h"
 
 namespace {
 
+using store_test::indexEntry;
 using store_test::setText;
 using store_test::StoreTest;
 
@@ -86,6 +89,102 @@ TEST_F(CounterTest, NoNameWhenEveryNumberIsTaken) {
     EXPECT_EQ(profileFileCounter, 999999);
     EXPECT_EQ(storedCounter(), "999999");
     EXPECT_EQ(dir().read("PW999999.QRL"), "last");
+}
+
+// A number is free only when no file of that name is there in any case and no entry names it
+// in any case, marked entries included: two entries never share a profile file.
+TEST_F(CounterTest, NumbersTakenByFilesOrEntriesInAnyCaseAreSkipped) {
+    const std::string marked = std::string(1, '\0') + indexEntry("gone", "PW000003.QRL").substr(1);
+    struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::vector<std::string> entries;
+        const char* counter; // nullptr: the INI is lost
+        const char* next;
+    } cases[] = {
+        {"a lost INI beside the missing file of a live entry",
+         {},
+         {indexEntry("a", "PW000001.QRL")},
+         nullptr,
+         "PW000002.QRL"},
+        {"lower-case profiles beside the index",
+         {"pw000001.qrl", "Pw000002.Qrl"},
+         {indexEntry("a", "PW000001.QRL"), indexEntry("b", "PW000002.QRL")},
+         nullptr,
+         "PW000003.QRL"},
+        {"a marked entry keeps its number",
+         {},
+         {indexEntry("a", "PW000001.QRL"), indexEntry("b", "PW000002.QRL"), marked},
+         "000001",
+         "PW000004.QRL"},
+        {"an entry naming its file in lower case",
+         {},
+         {indexEntry("a", "pw000001.qrl")},
+         nullptr,
+         "PW000002.QRL"},
+        {"numbers below the counter stay unused", {}, {}, "000007", "PW000008.QRL"},
+        {"a lower-case index is read", {}, {}, nullptr, "PW000003.QRL"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name :
+             {"PWINDEX.INS", "pwindex.ins", "TARVELIN.INI", "pw000001.qrl", "Pw000002.Qrl"}) {
+            std::remove(dir().file(name).c_str());
+        }
+        for (const std::string& file : c.files) {
+            dir().write(file, "kept");
+        }
+        if (std::string(c.what) == "a lower-case index is read") {
+            dir().write("pwindex.ins",
+                        indexEntry("a", "PW000001.QRL") + indexEntry("b", "PW000002.QRL"));
+        } else {
+            writeIndex(c.entries);
+        }
+        if (c.counter != nullptr) {
+            writeCounter(c.counter);
+        }
+        loadFileCounter();
+        EXPECT_EQ(nextProfileFileName(), c.next) << c.what;
+        for (const std::string& file : c.files) {
+            EXPECT_EQ(dir().read(file), "kept") << c.what;
+        }
+        EXPECT_FALSE(dir().exists("PWINDEX.INS") && dir().exists("pwindex.ins")) << c.what;
+        EXPECT_TRUE(boxes.boxes().empty()) << c.what;
+    }
+}
+
+// Save as after a lost INI: the new entry gets a file of its own, and the old entries keep
+// theirs.
+TEST_F(CounterTest, SaveAsAfterALostIniNeverSharesAFile) {
+    dir().write("pw000001.qrl", "first profile");
+    writeIndex({indexEntry("first", "PW000001.QRL"), indexEntry("second", "PW000002.QRL")});
+    loadFileCounter();
+    ASSERT_EQ(saveProfileAs("third"), 1);
+    EXPECT_EQ(dir().read("PWINDEX.INS"), indexEntry("first", "PW000001.QRL") +
+                                             indexEntry("second", "PW000002.QRL") +
+                                             indexEntry("third", "PW000003.QRL"));
+    EXPECT_EQ(dir().read("pw000001.qrl"), "first profile");
+    EXPECT_FALSE(dir().exists("PW000001.QRL"));
+    EXPECT_FALSE(dir().exists("PW000002.QRL"));
+    EXPECT_TRUE(dir().exists("PW000003.QRL"));
+    EXPECT_EQ(storedCounter(), "000003");
+}
+
+// A counter that cannot be stored is told with the library's message; the profile is saved.
+TEST_F(CounterTest, AFailedCounterWriteIsToldAndTheSaveKept) {
+    ASSERT_EQ(ensureProfileIndex(), 1);
+    dir().makeDirectory("TARVELIN.INI"); // nothing can be written in its place
+    setTitleNew(newProfileCaption);
+    markDirty();
+    EXPECT_EQ(saveProfileAs("Kept"), 1);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when writing file."});
+    EXPECT_EQ(boxes.boxes().front().flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(dir().read("PWINDEX.INS"), indexEntry("Kept", "PW000001.QRL"));
+    EXPECT_EQ(dir().read("PW000001.QRL"), store_test::profileBytes(passwordProfile));
+    EXPECT_EQ(store_test::caption(), "Quorrel - Kept");
+    // The next Save as still gets a file of its own.
+    boxes.clear();
+    EXPECT_EQ(saveProfileAs("Next"), 1);
+    EXPECT_TRUE(dir().exists("PW000002.QRL"));
 }
 
 } // namespace

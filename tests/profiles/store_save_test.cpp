@@ -109,8 +109,8 @@ TEST_F(SaveTest, SaveAsWithoutAnIndexAppendsNothingAndStaysNew) {
     EXPECT_FALSE(dir().exists("PW000001.QRL"));
     EXPECT_FALSE(dir().exists("PWINDEX.INS"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when opening file!?"});
-    // The number is used up all the same.
-    EXPECT_EQ(storedCounter(), "000001");
+    // The index is opened and locked before a number is taken: no number is used up.
+    EXPECT_FALSE(dir().exists("TARVELIN.INI"));
 }
 
 TEST_F(SaveTest, SaveAsInAMissingDirectoryStaysNew) {

@@ -4,7 +4,8 @@
 // fail; each is released all the same, as the kernel does. Including this header takes the
 // place of close for the whole test program, so include it in one file of that program only
 // (it is kept out of the support library, whose other users must keep the real close).
-#include <array>
+#include "tests/support/descriptor_name.h"
+
 #include <cerrno>
 #include <dlfcn.h>
 #include <string>
@@ -22,15 +23,7 @@ class FailingClose {
     FailingClose(const FailingClose&) = delete;
     FailingClose& operator=(const FailingClose&) = delete;
 
-    static bool namesTheFile(int fd) {
-        std::array<char, 4096> target{};
-        const std::string link = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t n = readlink(link.c_str(), target.data(), target.size() - 1);
-        const std::string path(target.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-        const std::string tail = "/" + failingCloseName;
-        return path.size() >= tail.size() &&
-               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
-    }
+    static bool namesTheFile(int fd) { return descriptorNamesFile(fd, "/" + failingCloseName); }
 };
 
 } // namespace testing_support

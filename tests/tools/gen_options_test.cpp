@@ -342,6 +342,38 @@ TEST_F(GenNameTest, NoneOrSeveralOfThatNameAreRefused) {
     EXPECT_EQ(runTool({"--name", "digits"}, {env}).status, 2);
 }
 
+// A program directory copied from a FAT disk: the index and the profiles in lower case.
+TEST_F(GenNameTest, FindsTheIndexAndTheProfileWhateverTheirCase) {
+    const fs::path folder = root / "profiles";
+    fill(folder);
+    fs::rename(folder / "PWINDEX.INS", folder / "pwindex.ins");
+    fs::rename(folder / "PW000001.QRL", folder / "pw000001.qrl");
+    const ToolRun run =
+        runTool({"--name", "Digits", "--clock", "5"}, {"QUORREL_HOME=" + folder.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 8u);
+    EXPECT_EQ(run.lines.front().find_first_not_of("123"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "PWINDEX.INS"));
+}
+
+// Many entries of one name are counted, and only the first file names are listed.
+TEST_F(GenNameTest, ManyEntriesOfOneNameListTheFirstFiles) {
+    const fs::path folder = root / "profiles";
+    std::string index;
+    for (int i = 1; i <= 12; ++i) {
+        index += indexEntry("Same",
+                            "PW0000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".QRL");
+    }
+    write(folder / "PWINDEX.INS", index);
+    const ToolRun run = runTool({"--name", "Same"}, {"QUORREL_HOME=" + folder.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tarvelin-gen: 12 saved profiles are named 'Same' in " + folder.string() +
+                           " (PW000001.QRL, PW000002.QRL, PW000003.QRL, PW000004.QRL, "
+                           "PW000005.QRL, PW000006.QRL, PW000007.QRL, PW000008.QRL, "
+                           "PW000009.QRL, PW000010.QRL, ...); open the one wanted with "
+                           "--profile FILE\n");
+}
+
 TEST_F(GenNameTest, AFileErrorNamesTheFile) {
     const fs::path folder = root / "profiles";
     fill(folder);

@@ -1,5 +1,6 @@
 #include "tools/tarvelin-gen/profile_name.h"
 
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "platform/text.h"
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,18 +25,47 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// The entries of the index as the Open list shows them: whole records, and a last piece long
-// enough to hold the name and the start of the file name.
-int32_t entryCount(const fs::path& index) {
-    constexpr std::uintmax_t kShortestListedPiece = 34;
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(index, error);
-    if (error) {
-        return 0;
+// The names of the files listed when several entries bear the name; a hostile index may hold
+// millions of them.
+constexpr std::size_t kFilesNamed = 10;
+
+// Visits the named entries of the index as (name, file name), read as the Open list reads it:
+// a stream of fixed-size blocks, so that a huge index costs time and no memory. No index is
+// no entry, as with an empty one.
+void forEachNamedEntry(const std::function<void(std::string_view, std::string_view)>& visit) {
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+        return;
     }
-    const std::uintmax_t whole = size / indexRecordSize;
-    const bool piece = size % indexRecordSize >= kShortestListedPiece;
-    return static_cast<int32_t>(std::min<std::uintmax_t>(whole + (piece ? 1 : 0), INT32_MAX));
+    const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
+    if (!index || platform::fileAttributes(index->c_str()) < 0) {
+        return;
+    }
+    const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 0);
+    if (handle < 0) {
+        return;
+    }
+    readIndexRecords(handle, [&](int32_t, const ProfileIndexRecord& record) {
+        const char* name = record.entryName.data();
+        if (name[0] != '\0') {
+            visit(std::string_view(name, strnlen(name, 30)),
+                  std::string_view(record.fileName.data(), strnlen(record.fileName.data(), 12)));
+        }
+        return true;
+    });
+    rv::CLOSEINDEXFILE(handle);
+}
+
+// The entries named `wanted`: `files` receives the first file names (empty for an entry that
+// names no profile file); the result is the number of entries.
+std::uintmax_t findEntries(const std::string& wanted, std::vector<std::string>& files) {
+    std::uintmax_t found = 0;
+    forEachNamedEntry([&](std::string_view name, std::string_view file) {
+        if (wanted == name && ++found <= kFilesNamed) {
+            files.push_back(isProfileFileName(std::string(file)) ? std::string(file)
+                                                                 : std::string());
+        }
+    });
+    return found;
 }
 
 std::string quoted(const std::string& text) {
@@ -79,20 +111,6 @@ StoreFolder openStoreFolder() {
     return {directory, std::nullopt};
 }
 
-// The entries of the index that have a name, as (name, file name), code page 1252.
-std::vector<std::pair<std::string, std::string>> namedEntries(const fs::path& directory) {
-    std::vector<std::pair<std::string, std::string>> out;
-    const int32_t entries = entryCount(directory / profileIndexName);
-    for (int32_t n = 0; n < entries; ++n) {
-        char entryName[31];
-        char fileName[13];
-        readIndexEntry(n, entryName, fileName, 0);
-        if (entryName[0] != '\0') {
-            out.emplace_back(entryName, fileName);
-        }
-    }
-    return out;
-}
 } // namespace
 
 int printSavedProfileNames() {
@@ -101,11 +119,12 @@ int printSavedProfileNames() {
         std::fprintf(stderr, "tarvelin-gen: %s\n", store.refused->c_str());
         return 2;
     }
-    std::string text;
-    for (const auto& entry : namedEntries(store.directory)) {
-        text += platform::cp1252ToUtf8(entry.first) + "\n";
-    }
-    return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+    bool written = true;
+    forEachNamedEntry([&](std::string_view name, std::string_view) {
+        const std::string line = platform::cp1252ToUtf8(name) + "\n";
+        written = written && std::fputs(line.c_str(), stdout) >= 0;
+    });
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 std::optional<std::string> readNamedProfile(const std::string& name) {
@@ -118,22 +137,21 @@ std::optional<std::string> readNamedProfile(const std::string& name) {
     // Entry names are code page 1252, compared byte for byte as the Open list shows them.
     const std::optional<std::string> wanted = platform::utf8ToCp1252(name);
     std::vector<std::string> files;
-    for (const auto& [entryName, fileName] : namedEntries(directory)) {
-        if (wanted && *wanted == entryName) {
-            files.push_back(fileName);
-        }
-    }
+    const std::uintmax_t found = wanted ? findEntries(*wanted, files) : 0;
     const std::string where = " in " + directory.string();
-    if (files.empty()) {
+    if (found == 0) {
         return "no saved profile is named " + quoted(name) + where;
     }
-    if (files.size() > 1) {
+    if (found > 1) {
         std::string list;
         for (const std::string& f : files) {
             list += (list.empty() ? "" : ", ") + (f.empty() ? std::string("(no file)") : f);
         }
-        return std::to_string(files.size()) + " saved profiles are named " + quoted(name) + where +
-               " (" + list + "); open the one wanted with --profile FILE";
+        if (found > files.size()) {
+            list += ", ...";
+        }
+        return std::to_string(found) + " saved profiles are named " + quoted(name) + where + " (" +
+               list + "); open the one wanted with --profile FILE";
     }
     const fs::path file = directory / files.front();
     if (files.front().empty()) {

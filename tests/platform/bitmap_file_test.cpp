@@ -1,11 +1,13 @@
 // Bitmaps loaded from resources stay in their BMP files until something draws into them: copies
-// from them give the decoded pixels at every depth, offset and clip; drawing into one decodes it
-// for good and leaves other handles of the same resource alone.
+// from them give the decoded pixels at every depth, offset and clip, from rows decoded once, on
+// the first copy; drawing into one decodes it for good and leaves other handles of the same
+// resource alone.
 #include "platform/instance.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/gdi_table.h"
 #include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
 #include <string>
@@ -128,6 +130,7 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
         ASSERT_TRUE(decoded) << c.name;
         const HBITMAP picture = LoadBitmap(1, "BF CASE");
         ASSERT_NE(picture, 0) << c.name;
+        EXPECT_FALSE(platform::ui::pictureRowsDecoded(picture)) << c.name;
         for (const Blit& b : blits) {
             whiten(w);
             const HDC dc = GetDC(w);
@@ -154,10 +157,40 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
                 }
             }
         }
-        // Copying from it never decoded it: it is still held as its file.
+        // Copying from it decoded its rows, not the bitmap: it is still held as its file.
         EXPECT_NE(platform::ui::bitmapFile(picture), nullptr) << c.name;
+        EXPECT_TRUE(platform::ui::pictureRowsDecoded(picture)) << c.name;
         EXPECT_TRUE(DeleteObject(picture));
     }
+}
+
+TEST_F(HeldBitmaps, APictureCopiedAgainAndAgainIsDecodedOnce) {
+    static const auto stripes = bmp(16, 8, 4, [](int x, int) { return static_cast<uint32_t>(x); });
+    platform::registerBitmap("BF STRIPES", stripes);
+    const HBITMAP picture = LoadBitmap(1, "BF STRIPES");
+    const HBITMAP other = LoadBitmap(1, "BF STRIPES");
+    const HWND w = window();
+    const uint8_t* decodedRows = nullptr;
+    for (int copy = 0; copy < 3; ++copy) {
+        const HDC dc = GetDC(w);
+        const HDC memory = CreateCompatibleDC(dc);
+        const HGDIOBJ old = SelectObject(memory, picture);
+        ASSERT_TRUE(BitBlt(dc, static_cast<int16_t>(copy), 0, 16, 8, memory, 0, 0, SRCCOPY));
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(w, dc);
+        const platform::ui::PictureRows* rows = platform::ui::pictureRows(picture);
+        ASSERT_NE(rows, nullptr);
+        // A byte a pixel, made at the first copy and the same rows after it.
+        EXPECT_EQ(rows->indices.size(), 16u * 8u);
+        if (copy == 0)
+            decodedRows = rows->indices.data();
+        EXPECT_EQ(rows->indices.data(), decodedRows) << copy;
+        EXPECT_EQ(shown(w, static_cast<int16_t>(copy + 5), 3), asColorRef(paletteEntry(5)));
+    }
+    EXPECT_FALSE(platform::ui::pictureRowsDecoded(other)); // each handle decodes its own
+    EXPECT_TRUE(DeleteObject(picture));
+    EXPECT_TRUE(DeleteObject(other));
 }
 
 TEST_F(HeldBitmaps, DrawingIntoOneDecodesItAndLeavesTheOthersAlone) {

@@ -200,7 +200,7 @@ void StandardWindow::topmostChanged(ui::Window& w) {
 }
 
 void StandardWindow::present(ui::Window&, const RECT& r) {
-    client_->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    client_->present(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 void StandardWindow::captureChanged(bool captured) {

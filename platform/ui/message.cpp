@@ -17,6 +17,7 @@ using namespace platform::ui;
 namespace {
 struct QueueState {
     std::deque<MSG> posted;
+    std::chrono::steady_clock::time_point toolkitRan;
     bool quitPending = false;
     int16_t quitCode = 0;
     HWND acceleratorWindow = 0;
@@ -57,6 +58,20 @@ bool takePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         return true;
     }
     return false;
+}
+
+// While messages wait, the toolkit still runs now and then: input that comes faster than it is
+// handled then waits here, a few bytes a message, and not in the toolkit's queues, where one
+// click is a kilobyte of window-system events.
+void letToolkitRun() {
+    auto& q = queue();
+    if (q.posted.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - q.toolkitRan < std::chrono::milliseconds(1))
+        return;
+    q.toolkitRan = now;
+    backend().processEvents();
 }
 
 bool takePaint(MSG* msg, HWND filter, UINT first, UINT last) {
@@ -105,6 +120,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
     MSG local{};
     MSG* out = msg ? msg : &local;
     for (;;) {
+        letToolkitRun();
         if (takePosted(out, window, first, last, true) || takePaint(out, window, first, last))
             return out->message == WM_QUIT ? FALSE : TRUE;
         if (takeQuit(out, true))
@@ -115,6 +131,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
             *out = MSG{0, WM_QUIT, 0, 0, messageTime(), POINT{0, 0}};
             return FALSE;
         }
+        queue().toolkitRan = std::chrono::steady_clock::now();
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 struct QueueState {
     std::deque<MSG> posted;
     std::chrono::steady_clock::time_point toolkitRan;
+    bool handlingPress = false; // a button press of the user's is being dispatched
     bool quitPending = false;
     int16_t quitCode = 0;
     HWND acceleratorWindow = 0;
@@ -104,6 +105,10 @@ void dropMessagesFor(HWND window) {
     std::erase_if(q, [window](const MSG& m) { return m.hwnd == window; });
 }
 
+bool handlingButtonPress() {
+    return queue().handlingPress;
+}
+
 void rememberAccelerators(HWND window, HACCEL table) {
     queue().acceleratorWindow = window;
     queue().acceleratorTable = table;
@@ -165,8 +170,12 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     // Straight to the procedure, not through SendMessage: a text token that was posted names
     // nothing when it arrives.
+    const bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK;
+    const bool outer = queue().handlingPress;
+    queue().handlingPress = press;
     const LRESULT result =
         CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    queue().handlingPress = outer;
     // A procedure that ignores WM_PAINT must not be asked again and again.
     if (msg->message == WM_PAINT)
         if (Window* after = findWindow(msg->hwnd))

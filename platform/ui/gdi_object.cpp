@@ -78,7 +78,10 @@ const PictureRows* pictureRows(HBITMAP bitmap) {
         rows.width = view.width;
         rows.height = view.height;
         const auto width = static_cast<std::size_t>(view.width);
-        if (view.bits <= 8) {
+        // A small picture (a button's face) is copied from most often, and its pixels cost
+        // little: it is decoded whole. A large one (the main picture) keeps a byte a pixel.
+        constexpr std::size_t kWholeUpTo = 32768;
+        if (view.bits <= 8 && width * static_cast<std::size_t>(view.height) > kWholeUpTo) {
             rows.palette = bmpPalette(view);
             rows.indices.resize(width * static_cast<std::size_t>(view.height));
             for (int y = 0; y < view.height; ++y)

@@ -19,8 +19,9 @@ struct IconRef {
 struct CursorRef {
     uint16_t id;
 };
-// The rows of a picture held as its file, decoded once for copying from: for 8 bits a pixel or
-// fewer one palette index a byte (a quarter of the pixels' size), else the pixels themselves.
+// The rows of a picture held as its file, decoded once for copying from: for a large picture of
+// 8 bits a pixel or fewer one palette index a byte (a quarter of the pixels' size), else the
+// pixels themselves.
 struct PictureRows {
     int16_t width = 0;
     int16_t height = 0;

@@ -90,8 +90,13 @@ class Driver : public QObject {
             burst();
             return;
         }
-        if (done_ > 0 && batchCheck != nullptr && batchCheck()) {
-            ++batches_;
+        // The next click comes 2 ms after the last, once the last has drawn its batch.
+        if (done_ > 0 && batchCheck != nullptr) {
+            if (!batchCheck() && ++waited_ < 1000) {
+                return;
+            }
+            batches_ += waited_ < 1000 ? 1 : 0;
+            waited_ = 0;
         }
         if (done_ == clicks_) {
             finish();
@@ -146,6 +151,7 @@ class Driver : public QObject {
     int settle_ = 0;
     long done_ = 0;
     long batches_ = 0;
+    int waited_ = 0;
     long peakBefore_ = 0;
     long long cpuBefore_ = 0;
 };

@@ -1,6 +1,8 @@
 // Times the Open dialog from DialogBox until its list, filled from the index by
-// fillProfileList, has been drawn with every entry in it. The fill must grow linearly with the
-// entries; the largest index must show within the floor.
+// fillProfileList, has been drawn with every entry in it, beside its floor: a plain list widget
+// filled with the same lines, built from the same index bytes, and drawn. The fill must grow
+// linearly with the entries; the largest index must show within one second.
+#include "bench/support/harness.h"
 #include "platform/dialog.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t largest = 100000;
-constexpr double floorMilliseconds = 1000.0;
+constexpr double limitMilliseconds = 1000.0;
 
 std::string indexBytes(int32_t entries) {
     std::string bytes;
@@ -80,10 +83,34 @@ Fill timeFill(const fs::path& dir, int32_t entries) {
     return fill;
 }
 
+// The floor: the index read, its entries' names built into lines, a plain list widget filled
+// with them and drawn.
+double timePlainList(const fs::path& dir, int32_t entries) {
+    return bench::microseconds([&] {
+               std::ifstream in(dir / "PWINDEX.INS", std::ios::binary);
+               const std::string index((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+               // The same lines the dialog's list shows: the first listableEntries.
+               const int32_t shown = std::min(entries, listableEntries);
+               QStringList lines;
+               lines.reserve(shown);
+               for (std::size_t at = 0; at + 44 <= index.size() && lines.size() < shown; at += 44) {
+                   lines.append(QString::fromLatin1(
+                       index.data() + at, static_cast<qsizetype>(strnlen(index.data() + at, 31))));
+               }
+               // Uniform item sizes, as a list of this many lines wants (the dialog's has them).
+               QListWidget list;
+               list.setUniformItemSizes(true);
+               list.addItems(lines);
+               list.grab();
+           }) /
+           1000.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    const bool quick = bench::parseArguments(argc, argv, "bench_list_fill [--short]").quick;
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
@@ -105,26 +132,28 @@ int main(int argc, char** argv) {
 
     const std::vector<int32_t> sizes = quick ? std::vector<int32_t>{10000, largest}
                                              : std::vector<int32_t>{1000, 10000, 30000, largest};
-    std::printf("%10s %12s %14s\n", "entries", "fill ms", "us per entry");
+    std::printf("bench_list_fill: the Open dialog's list filled and drawn\n");
     Fill last;
     double tenThousand = 0;
     bool whole = true;
     for (const int32_t n : sizes) {
         const Fill f = timeFill(dir, n);
+        const double plain = timePlainList(dir, n);
         // The list shows the lines it can address, the first listableEntries.
         const int32_t lines = std::min(n, listableEntries);
         whole = whole && f.lines == lines;
-        std::printf("%10d %12.1f %14.3f%s\n", n, f.milliseconds, 1000.0 * f.milliseconds / n,
-                    f.lines == lines ? "" : "  (lines missing)");
+        bench::printRatio(
+            std::to_string(n) + " entries" + (f.lines == lines ? "" : " (lines missing)"),
+            {f.milliseconds, plain}, "ms", "a plain list widget, the same lines, uniform sizes");
         if (n == 10000) {
             tenThousand = f.milliseconds;
         }
         last = f;
     }
-    std::printf("100,000 entries: %.1f ms, floor %.0f ms (%s); 10x the entries took %.1fx the "
+    std::printf("100,000 entries: %.1f ms, limit %.0f ms (%s); 10x the entries took %.1fx the "
                 "time\n",
-                last.milliseconds, floorMilliseconds,
-                last.milliseconds <= floorMilliseconds ? "within" : "OVER",
+                last.milliseconds, limitMilliseconds,
+                last.milliseconds <= limitMilliseconds ? "within" : "OVER",
                 tenThousand > 0 ? last.milliseconds / tenThousand : 0.0);
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);

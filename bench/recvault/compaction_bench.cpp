@@ -5,15 +5,14 @@
 //
 // bench_recvault [--short]: --short runs each figure once (for CI), otherwise the median of
 // paired runs is printed.
+#include "bench/support/harness.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
 #include "recvault/recvault.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -25,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEntries = 100000;
 
@@ -114,23 +112,10 @@ void byHand(const Workspace& w, bool flushDirectory) {
     }
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0) {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: bench_recvault [--short]\n");
-            return 2;
-        }
-    }
+    const bool quick = bench::parseArguments(argc, argv, "bench_recvault [--short]").quick;
     Workspace w;
     platform::setMessageBoxHandler([](const platform::MessageBoxRequest& box) {
         std::fprintf(stderr, "bench_recvault: message \"%s\"\n", box.text.c_str());
@@ -141,22 +126,18 @@ int main(int argc, char** argv) {
     std::vector<double> compaction, floor, floorWithDirectory;
     const auto timed = [&](std::vector<double>& into, const std::function<void()>& work) {
         w.resetIndex();
-        const auto start = Clock::now();
-        work();
-        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        into.push_back(bench::microseconds(work));
     };
     for (int r = 0; r < runs; ++r) {
         timed(compaction, [] { check(REORGINDEXFILE() == 0, "compaction"); });
         timed(floor, [&] { byHand(w, false); });
         timed(floorWithDirectory, [&] { byHand(w, true); });
     }
-    const double c = median(compaction);
-    const double f = median(floor);
-    const double fd = median(floorWithDirectory);
+    const double c = bench::median(compaction);
     std::printf("bench_recvault: %d entries, every second marked; medians of %d run(s)\n", kEntries,
                 runs);
-    std::printf("compaction                         %10.1f us\n", c);
-    std::printf("floor: read, write, fsync, rename  %10.1f us   compaction %5.2f x\n", f, c / f);
-    std::printf("floor with the directory fsync     %10.1f us   compaction %5.2f x\n", fd, c / fd);
+    bench::printRatio("compaction", {c, bench::median(floor)}, "us", "read, write, fsync, rename");
+    bench::printRatio("compaction", {c, bench::median(floorWithDirectory)}, "us",
+                      "read, write, fsync, rename, directory fsync");
     return 0;
 }

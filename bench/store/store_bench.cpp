@@ -1,11 +1,13 @@
 // The store's file commands beside their floors, on indexes of 1,000, 10,000 and 100,000
 // entries with every second one marked deleted. A floor is the same bytes moved by hand in this
-// process: read what the command reads, write what it writes in one write, fsync and rename.
+// process: read what the command reads, write what it writes in one write, fsync and rename;
+// for the Open and Delete lists, read the index and build the same lines from its bytes.
 // The commands also flush the directory after each rename and the index after each append or
 // mark; that cost is shown on its own line, so that durability stays visible.
 //
 // bench_store [--short]: --short runs each figure once (for CI), otherwise the median of
 // paired runs is printed.
+#include "bench/support/harness.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
@@ -15,14 +17,12 @@
 #include "shell/shell_state.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string entryFile(int i) {
     return "PW" + std::to_string(100000 + i % 900000) + ".QRL";
@@ -175,53 +174,27 @@ class Workspace {
     HWND dialog = 0;
 };
 
-double microseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-// Times `command` and `floor` in turns, each after `reset` (not timed); the medians.
-struct Pair {
-    double command;
-    double floor;
-};
-Pair timePaired(int runs, const std::function<void()>& reset, const std::function<void()>& command,
-                const std::function<void()>& floor) {
-    std::vector<double> commands;
-    std::vector<double> floors;
-    for (int r = 0; r < runs; ++r) {
-        reset();
-        auto start = Clock::now();
-        command();
-        commands.push_back(microseconds(Clock::now() - start));
-        reset();
-        start = Clock::now();
-        floor();
-        floors.push_back(microseconds(Clock::now() - start));
+// The lines of the Open and Delete lists built by hand from the index's bytes: each entry's
+// name, the bytes before its first zero in the name field.
+// The lines the Open list shows: the first listableEntries entries' names.
+std::vector<std::string> listLines(const std::string& index) {
+    std::vector<std::string> lines;
+    const std::size_t shown = std::min<std::size_t>(index.size() / 44, listableEntries);
+    lines.reserve(shown);
+    for (std::size_t at = 0; at + 44 <= index.size() && lines.size() < shown; at += 44) {
+        lines.emplace_back(index.data() + at, strnlen(index.data() + at, 31));
     }
-    const auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(commands), median(floors)};
+    return lines;
 }
 
-void print(const char* what, int entries, const Pair& pair, const char* floor) {
-    std::printf("%-22s %7d entries %10.1f us   floor %10.1f us (%s)   %5.2f x\n", what, entries,
-                pair.command, pair.floor, floor, pair.command / pair.floor);
+void print(const char* what, int entries, const bench::Paired& pair, const char* floor) {
+    bench::printRatio(std::string(what) + " " + std::to_string(entries), pair, "us", floor);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0) {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: bench_store [--short]\n");
-            return 2;
-        }
-    }
+    const bool quick = bench::parseArguments(argc, argv, "bench_store [--short]").quick;
     Workspace w;
     const std::string indexPath = w.host("PWINDEX.INS");
     const std::string copyPath = w.host("PWTEMP.INS");
@@ -237,15 +210,15 @@ int main(int argc, char** argv) {
 
         // Compaction as Delete runs it; floor: read the index, write the live records, fsync,
         // rename.
-        const Pair compaction = timePaired(
+        const bench::Paired compaction = bench::timePaired(
             runs, reset, [] { check(rv::REORGINDEXFILE() == 0, "compaction"); },
             [&] { writeFsyncRename(liveRecords(readWhole(indexPath)), copyPath, indexPath); });
         print("compaction", entries, compaction, "read, write, fsync, rename");
 
-        // The Open and Delete lists; floor: reading the index.
+        // The Open and Delete lists; floor: the same lines built from the index's bytes.
         const auto nothing = [] {};
         reset();
-        const Pair list = timePaired(
+        const bench::Paired list = bench::timePaired(
             runs, nothing,
             [&] {
                 listedLines = 0;
@@ -254,11 +227,16 @@ int main(int argc, char** argv) {
                 check(listedLines == std::min(entries, static_cast<int>(listableEntries)),
                       "listing");
             },
-            [&] { check(readWhole(indexPath).size() == w.index.size(), "reading"); });
-        print("list (file work)", entries, list, "read the index");
+            [&] {
+                check(listLines(readWhole(indexPath)).size() ==
+                          static_cast<std::size_t>(
+                              std::min(entries, static_cast<int>(listableEntries))),
+                      "building the lines");
+            });
+        print("list (file work)", entries, list, "the same lines from the index's bytes");
 
         // Delete of one entry: mark (flushed), delete its file, compact. Floor: the compaction's.
-        const Pair remove = timePaired(
+        const bench::Paired remove = bench::timePaired(
             runs, reset,
             [] {
                 char name[31];
@@ -274,7 +252,7 @@ int main(int argc, char** argv) {
         // profile file's write, fsync and rename.
         // An index beyond the lines the lists address takes no new entry.
         if (entries < listableEntries) {
-            const Pair saveAs = timePaired(
+            const bench::Paired saveAs = bench::timePaired(
                 runs, reset, [] { check(saveProfileAs("Benchmark") == 1, "Save as"); },
                 [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
             print("Save as", entries, saveAs, "write, fsync, rename 1792 bytes");
@@ -284,14 +262,14 @@ int main(int argc, char** argv) {
         }
 
         // Save over entry 0's file; same floor.
-        const Pair save = timePaired(
+        const bench::Paired save = bench::timePaired(
             runs, reset, [] { check(saveProfile(0) == 1, "Save"); },
             [&] { writeFsyncRename(w.profileBytes, profileTemp, profilePath); });
         print("Save", entries, save, "write, fsync, rename 1792 bytes");
 
         // Open of entry 0: read its entry and its file; floor: reading the profile file.
         reset();
-        const Pair open = timePaired(
+        const bench::Paired open = bench::timePaired(
             runs, nothing,
             [] {
                 char name[31];
@@ -304,8 +282,8 @@ int main(int argc, char** argv) {
     }
     // What durability adds beyond the floors: the directory flush after each rename (and for
     // Save as, the index flush after its append).
-    const Pair directory = timePaired(
+    const bench::Paired directory = bench::timePaired(
         quick ? 1 : 31, [] {}, [&] { fsyncDirectory(w.dir.string()); }, [] {});
-    std::printf("one directory fsync    %10.1f us (added after every rename)\n", directory.command);
+    std::printf("one directory fsync    %10.1f us (added after every rename)\n", directory.subject);
     return 0;
 }

@@ -27,7 +27,13 @@ void ClientArea::paintEvent(QPaintEvent* event) {
                        QImage::Format_RGB32);
     QPainter painter(this);
     painter.drawImage(event->rect(), image, event->rect());
+    unpainted_ = QRect();
     ui::notifyPresented(window_);
+}
+
+void ClientArea::present(const QRect& changed) {
+    unpainted_ |= changed;
+    update(unpainted_);
 }
 
 namespace {

@@ -10,6 +10,10 @@ class ClientArea : public QWidget {
     ClientArea(HWND window, QWidget* parent);
     HWND window() const { return window_; }
     void detach() { window_ = 0; }
+    // Shows again what changed of the client image, in one rectangle with what changed since the
+    // last paint: the toolkit copies one rectangle straight, but goes pixel by pixel (and
+    // through threads) for a region of several.
+    void present(const QRect& changed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +26,7 @@ class ClientArea : public QWidget {
 
   private:
     HWND window_;
+    QRect unpainted_;
 };
 
 // The virtual key of a toolkit key, 0 when there is none.

@@ -57,6 +57,7 @@ class StandardWindow : public NativeWindow {
     QWidget* frame_ = nullptr; // top-level windows only
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
+    bool grabbed_ = false; // the pointer grabbed for a capture
 };
 
 using NativeFactory =

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -107,22 +108,27 @@ class QtBackend : public ui::Backend {
             return RECT{0, 0, 0, 0};
         QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
                      static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
-        const QFont font = qtFont(wanted);
-        const QFontMetrics metrics(font);
-        const QString s = QString::fromStdString(platform::cp1252ToUtf8(text));
-        const int width = metrics.horizontalAdvance(s);
-        const int height = metrics.height();
+        const MadeFont& made = madeFont(wanted);
+        // Laid out once, for both its width and its glyphs: the same pixels as measuring the
+        // text and drawing it at its baseline, at half the shaping.
+        QTextLayout layout(QString::fromStdString(platform::cp1252ToUtf8(text)), made.font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const int width = qRound(line.horizontalAdvance());
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
+        painter.setFont(made.font);
         auto colour = [](COLORREF c) {
             return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         };
         // Opaque cells: the background first, then the glyphs.
-        painter.fillRect(QRect(x, y, width, height), colour(background));
+        painter.fillRect(QRect(x, y, width, made.height), colour(background));
         painter.setPen(colour(foreground));
-        painter.drawText(QPoint(x, y + metrics.ascent()), s);
-        return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
+        layout.draw(&painter, QPointF(x, y + made.ascent - line.ascent()));
+        return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + made.height)};
     }
 
     void screenSize(int16_t* width, int16_t* height) override {
@@ -156,6 +162,30 @@ class QtBackend : public ui::Backend {
     bool raiseMessageBox() override { return raiseOpenMessageBox(); }
 
   private:
+    // The toolkit's font for the last font asked for, with its metrics: text is drawn line
+    // after line in one font, and making a font is dearer than drawing a line with it.
+    struct MadeFont {
+        ui::FontSpec spec;
+        QFont font;
+        int ascent = 0;
+        int height = 0;
+    };
+    static const MadeFont& madeFont(const ui::FontSpec& wanted) {
+        static MadeFont* made = nullptr; // kept to the end, past the toolkit's own
+        const auto same = [](const ui::FontSpec& a, const ui::FontSpec& b) {
+            return a.height == b.height && a.width == b.width && a.weight == b.weight &&
+                   a.italic == b.italic && a.underline == b.underline && a.face == b.face;
+        };
+        if (made == nullptr || !same(made->spec, wanted)) {
+            const QFont font = qtFont(wanted);
+            const QFontMetrics metrics(font);
+            if (made == nullptr)
+                made = new MadeFont;
+            *made = MadeFont{wanted, font, metrics.ascent(), metrics.height()};
+        }
+        return *made;
+    }
+
     template <typename F> void with(ui::Window& w, F f) {
         if (NativeWindow* n = nativeOf(w.handle))
             (n->*f)(w);

@@ -9,6 +9,7 @@
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_table.h"
+#include "platform/ui/message_queue.h"
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
@@ -200,14 +201,22 @@ void StandardWindow::topmostChanged(ui::Window& w) {
 }
 
 void StandardWindow::present(ui::Window&, const RECT& r) {
-    client_->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    client_->present(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 void StandardWindow::captureChanged(bool captured) {
-    if (captured)
+    if (captured && !grabbed_) {
+        // Taken while a press is handled, the capture needs no grab of the window system's: the
+        // press began one that lasts until the button goes up, and the release that ends the
+        // capture is delivered here. A grab would cost two round trips to the server a click.
+        if (ui::handlingButtonPress())
+            return;
         client_->grabMouse();
-    else
+        grabbed_ = true;
+    } else if (!captured && grabbed_) {
         client_->releaseMouse();
+        grabbed_ = false;
+    }
 }
 
 void NativeWindow::geometryChanged(ui::Window& w) {

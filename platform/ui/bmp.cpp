@@ -109,32 +109,56 @@ bool readPixels(std::span<const unsigned char> dib, const DibLayout& d, size_t p
 }
 } // namespace
 
-void readBmpRow(const BmpView& v, int y, int x, int count, uint32_t* out) {
+namespace {
+// Where row y (counted from the top) is stored.
+size_t rowStart(const BmpView& v, int y) {
     const int stored = v.topDown ? y : v.height - 1 - y;
-    const size_t base = v.pixelsAt + static_cast<size_t>(stored) * v.stride;
+    return v.pixelsAt + static_cast<size_t>(stored) * v.stride;
+}
+
+// The palette index of pixel ux of the stored row at `base`, for 8 bits a pixel or fewer.
+uint32_t indexAt(const BmpView& v, size_t base, size_t ux) {
+    const auto& dib = v.dib;
+    switch (v.bits) {
+    case 1:
+        return (dib[base + ux / 8] >> (7 - ux % 8)) & 1u;
+    case 4:
+        return ux % 2 == 0 ? dib[base + ux / 2] >> 4 : dib[base + ux / 2] & 0xFu;
+    default:
+        return dib[base + ux];
+    }
+}
+} // namespace
+
+void readBmpRow(const BmpView& v, int y, int x, int count, uint32_t* out) {
+    const size_t base = rowStart(v, y);
     const auto& dib = v.dib;
     for (int i = 0; i < count; ++i) {
         const size_t ux = static_cast<size_t>(x + i);
-        uint32_t index = 0;
-        switch (v.bits) {
-        case 1:
-            index = (dib[base + ux / 8] >> (7 - ux % 8)) & 1u;
-            break;
-        case 4:
-            index = ux % 2 == 0 ? dib[base + ux / 2] >> 4 : dib[base + ux / 2] & 0xFu;
-            break;
-        case 8:
-            index = dib[base + ux];
-            break;
-        default: {
-            const size_t at = base + ux * (v.bits / 8);
-            out[i] = 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
-                     (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
+        if (v.bits <= 8) {
+            out[i] = paletteColour(dib, v.paletteAt, v.paletteEntries, v.paletteStride,
+                                   indexAt(v, base, ux));
             continue;
         }
-        }
-        out[i] = paletteColour(dib, v.paletteAt, v.paletteEntries, v.paletteStride, index);
+        const size_t at = base + ux * (v.bits / 8);
+        out[i] = 0xFF000000u | (static_cast<uint32_t>(dib[at + 2]) << 16) |
+                 (static_cast<uint32_t>(dib[at + 1]) << 8) | dib[at];
     }
+}
+
+void readBmpIndices(const BmpView& v, int y, uint8_t* out) {
+    const size_t base = rowStart(v, y);
+    for (int x = 0; x < v.width; ++x) {
+        out[x] = static_cast<uint8_t>(indexAt(v, base, static_cast<size_t>(x)));
+    }
+}
+
+std::array<uint32_t, 256> bmpPalette(const BmpView& v) {
+    std::array<uint32_t, 256> palette{};
+    for (uint32_t i = 0; i < palette.size(); ++i) {
+        palette[i] = paletteColour(v.dib, v.paletteAt, v.paletteEntries, v.paletteStride, i);
+    }
+    return palette;
 }
 
 std::optional<BmpView> viewBmp(std::span<const unsigned char> file) {

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of the BMP and ICO files of the resources into images.
 #include "platform/ui/image.h"
+#include <array>
 #include <optional>
 #include <span>
 
@@ -23,6 +24,11 @@ std::optional<BmpView> viewBmp(std::span<const unsigned char> file);
 // Decodes `count` pixels of row `y` (counted from the top) from column `x` on into `out`; the
 // caller keeps inside the picture.
 void readBmpRow(const BmpView& view, int y, int x, int count, uint32_t* out);
+// For a picture of 8 bits a pixel or fewer: row `y` (counted from the top) as palette indices,
+// one byte a pixel, into `out` (room for the picture's width), and the palette as pixels (an
+// index past the file's palette gives black, as readBmpRow gives it).
+void readBmpIndices(const BmpView& view, int y, uint8_t* out);
+std::array<uint32_t, 256> bmpPalette(const BmpView& view);
 
 // A BMP file: 1, 4, 8, 24 or 32 bits per pixel, uncompressed, bottom-up or top-down.
 // Nothing when the bytes are not such a file or are cut short.

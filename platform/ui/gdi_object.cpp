@@ -67,6 +67,42 @@ const BmpView* bitmapFile(HBITMAP bitmap) {
     return file ? &file->view : nullptr;
 }
 
+const PictureRows* pictureRows(HBITMAP bitmap) {
+    GdiEntry* e = findObject(bitmap);
+    auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
+    if (!file)
+        return nullptr;
+    if (!file->rows) {
+        const BmpView& view = file->view;
+        PictureRows rows;
+        rows.width = view.width;
+        rows.height = view.height;
+        const auto width = static_cast<std::size_t>(view.width);
+        // A small picture (a button's face) is copied from most often, and its pixels cost
+        // little: it is decoded whole. A large one (the main picture) keeps a byte a pixel.
+        constexpr std::size_t kWholeUpTo = 32768;
+        if (view.bits <= 8 && width * static_cast<std::size_t>(view.height) > kWholeUpTo) {
+            rows.palette = bmpPalette(view);
+            rows.indices.resize(width * static_cast<std::size_t>(view.height));
+            for (int y = 0; y < view.height; ++y)
+                readBmpIndices(view, y, rows.indices.data() + static_cast<std::size_t>(y) * width);
+        } else {
+            rows.pixels = Image(view.width, view.height);
+            for (int y = 0; y < view.height; ++y)
+                readBmpRow(view, y, 0, view.width,
+                           rows.pixels.pixels.data() + static_cast<std::size_t>(y) * width);
+        }
+        file->rows = std::move(rows);
+    }
+    return &*file->rows;
+}
+
+bool pictureRowsDecoded(HBITMAP bitmap) {
+    GdiEntry* e = findObject(bitmap);
+    const auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
+    return file && file->rows;
+}
+
 const FontSpec* fontSpec(HFONT font) {
     GdiEntry* e = findObject(font);
     return e ? std::get_if<FontSpec>(&e->object) : nullptr;
@@ -110,10 +146,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 HBITMAP LoadBitmap(HINSTANCE, const char* name) {
     if (!name)
         return 0;
-    // Held as the file: the pictures are only copied from, and a picture copied from its file
-    // costs no memory of its own (a pressed button's picture may never be needed at all).
+    // Held as the file: the pictures are only copied from, and their rows are decoded on the
+    // first copy, a byte a pixel (a pressed button's picture may never be needed at all).
     const auto view = viewBmp(platform::findBitmap(name));
-    return view ? addObject(BitmapFile{*view}) : 0;
+    return view ? addObject(BitmapFile{*view, std::nullopt}) : 0;
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {

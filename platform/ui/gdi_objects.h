@@ -22,6 +22,9 @@ struct BmpView;
 Image* bitmapImage(HBITMAP bitmap);
 // A bitmap still held as its BMP file, for copying from it; nullptr for any other handle.
 const BmpView* bitmapFile(HBITMAP bitmap);
+// Whether the rows of a bitmap held as its file have been decoded for copying (they are, on the
+// first copy from it, once).
+bool pictureRowsDecoded(HBITMAP bitmap);
 // The font of a font handle, or nullptr.
 const FontSpec* fontSpec(HFONT font);
 // The font a device context draws with when none was selected.

@@ -2,8 +2,11 @@
 // The object table behind GDI handles (private to GDI).
 #include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
+#include <array>
+#include <optional>
 #include <span>
 #include <variant>
+#include <vector>
 
 namespace platform::ui {
 
@@ -16,10 +19,22 @@ struct IconRef {
 struct CursorRef {
     uint16_t id;
 };
+// The rows of a picture held as its file, decoded once for copying from: for a large picture of
+// 8 bits a pixel or fewer one palette index a byte (a quarter of the pixels' size), else the
+// pixels themselves.
+struct PictureRows {
+    int16_t width = 0;
+    int16_t height = 0;
+    std::vector<uint8_t> indices; // width x height, top row first; empty when `pixels` holds them
+    std::array<uint32_t, 256> palette{};
+    Image pixels;
+};
 // A bitmap loaded from a resource and not drawn into: its pixels stay in the BMP file until
-// something draws into it (bitmapImage then decodes it into an Image for good).
+// something draws into it (bitmapImage then decodes it into an Image for good); its rows are
+// decoded on the first copy from it and kept for the copies after.
 struct BitmapFile {
     BmpView view;
+    std::optional<PictureRows> rows;
 };
 using GdiObject = std::variant<Brush, FontSpec, Image, IconRef, CursorRef, BitmapFile>;
 
@@ -27,6 +42,10 @@ struct GdiEntry {
     GdiObject object;
     bool stock = false;
 };
+
+// The rows of a bitmap still held as its file, decoded on the first call; nullptr for any other
+// handle.
+const PictureRows* pictureRows(HBITMAP bitmap);
 
 // Adds an object; 0 when the table is full.
 HGDIOBJ addObject(GdiObject object, bool stock = false);

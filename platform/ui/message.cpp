@@ -17,6 +17,8 @@ using namespace platform::ui;
 namespace {
 struct QueueState {
     std::deque<MSG> posted;
+    std::chrono::steady_clock::time_point toolkitRan;
+    bool handlingPress = false; // a button press of the user's is being dispatched
     bool quitPending = false;
     int16_t quitCode = 0;
     HWND acceleratorWindow = 0;
@@ -59,6 +61,20 @@ bool takePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     return false;
 }
 
+// While messages wait, the toolkit still runs now and then: input that comes faster than it is
+// handled then waits here, a few bytes a message, and not in the toolkit's queues, where one
+// click is a kilobyte of window-system events.
+void letToolkitRun() {
+    auto& q = queue();
+    if (q.posted.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - q.toolkitRan < std::chrono::milliseconds(1))
+        return;
+    q.toolkitRan = now;
+    backend().processEvents();
+}
+
 bool takePaint(MSG* msg, HWND filter, UINT first, UINT last) {
     if (!inRange(WM_PAINT, first, last))
         return false;
@@ -89,6 +105,10 @@ void dropMessagesFor(HWND window) {
     std::erase_if(q, [window](const MSG& m) { return m.hwnd == window; });
 }
 
+bool handlingButtonPress() {
+    return queue().handlingPress;
+}
+
 void rememberAccelerators(HWND window, HACCEL table) {
     queue().acceleratorWindow = window;
     queue().acceleratorTable = table;
@@ -105,6 +125,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
     MSG local{};
     MSG* out = msg ? msg : &local;
     for (;;) {
+        letToolkitRun();
         if (takePosted(out, window, first, last, true) || takePaint(out, window, first, last))
             return out->message == WM_QUIT ? FALSE : TRUE;
         if (takeQuit(out, true))
@@ -115,6 +136,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
             *out = MSG{0, WM_QUIT, 0, 0, messageTime(), POINT{0, 0}};
             return FALSE;
         }
+        queue().toolkitRan = std::chrono::steady_clock::now();
     }
 }
 
@@ -148,8 +170,12 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     // Straight to the procedure, not through SendMessage: a text token that was posted names
     // nothing when it arrives.
+    const bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK;
+    const bool outer = queue().handlingPress;
+    queue().handlingPress = press;
     const LRESULT result =
         CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    queue().handlingPress = outer;
     // A procedure that ignores WM_PAINT must not be asked again and again.
     if (msg->message == WM_PAINT)
         if (Window* after = findWindow(msg->hwnd))

@@ -7,6 +7,7 @@
 #include "platform/ui/gdi_table.h"
 #include "platform/ui/window_table.h"
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace platform::ui {
@@ -163,18 +164,24 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     if (!d || !s || rop != SRCCOPY)
         return FALSE;
     Image* to = targetOf(*d);
-    // A bitmap still held as its file is copied from the file's rows.
-    const BmpView* file = s->window ? nullptr : bitmapFile(s->bitmap);
-    const Image* from = file ? nullptr : targetOf(*s);
-    if (!to || (!from && !file))
+    // A bitmap still held as its file is copied from its rows, decoded on its first copy.
+    const PictureRows* picture = s->window ? nullptr : pictureRows(s->bitmap);
+    const bool indexed = picture && !picture->indices.empty();
+    const Image* from = picture ? (indexed ? nullptr : &picture->pixels) : targetOf(*s);
+    if (!to || (!from && !indexed))
         return FALSE;
     // A blit inside one image goes through a copy, so that overlapping areas stay right.
     Image buffer;
     if (from == to)
         buffer = *from;
     const Image* copy = from == to ? &buffer : from;
-    const int sourceWidth = file ? file->width : copy->width;
-    const int sourceHeight = file ? file->height : copy->height;
+    const int sourceWidth = indexed ? picture->width : copy->width;
+    const int sourceHeight = indexed ? picture->height : copy->height;
+    // A copy of the palette of its own, which the stores below cannot touch: the loop keeps it
+    // in place of reading it anew after every pixel.
+    std::array<uint32_t, 256> palette{};
+    if (indexed)
+        palette = picture->palette;
     // Clip the rectangle to both images, then copy row by row.
     int sx = sourceX, sy = sourceY, dx = x, dy = y, w = width, h = height;
     auto clipStart = [](int& a, int& b, int& length) {
@@ -188,14 +195,17 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     w = std::min({w, sourceWidth - sx, to->width - dx});
     h = std::min({h, sourceHeight - sy, to->height - dy});
     for (int row = 0; w > 0 && row < h; ++row) {
-        const auto to_row =
-            to->pixels.begin() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx);
-        if (file) {
-            readBmpRow(*file, sy + row, sx, w, &*to_row);
+        uint32_t* to_row =
+            to->pixels.data() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx);
+        if (indexed) {
+            const uint8_t* in = picture->indices.data() +
+                                (static_cast<std::ptrdiff_t>(sy + row) * picture->width + sx);
+            for (int i = 0; i < w; ++i)
+                to_row[i] = palette[in[i]];
             continue;
         }
-        const auto from_row =
-            copy->pixels.begin() + (static_cast<std::ptrdiff_t>(sy + row) * copy->width + sx);
+        const uint32_t* from_row =
+            copy->pixels.data() + (static_cast<std::ptrdiff_t>(sy + row) * copy->width + sx);
         std::copy(from_row, from_row + w, to_row);
     }
     presentArea(*d, RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)});

@@ -1,11 +1,13 @@
 // Bitmaps loaded from resources stay in their BMP files until something draws into them: copies
-// from them give the decoded pixels at every depth, offset and clip; drawing into one decodes it
-// for good and leaves other handles of the same resource alone.
+// from them give the decoded pixels at every depth, offset and clip, from rows decoded once, on
+// the first copy; drawing into one decodes it for good and leaves other handles of the same
+// resource alone.
 #include "platform/instance.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/gdi_table.h"
 #include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
 #include <string>
@@ -108,6 +110,10 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
         {"4-bit bottom-up", bmp(13, 9, 4, pattern), 0xF},
         {"4-bit top-down", bmp(13, -9, 4, pattern), 0xF},
         {"8-bit", bmp(11, 6, 8, pattern), 0xFF},
+        // Large enough to be held a byte a pixel.
+        {"large 1-bit", bmp(190, 180, 1, pattern), 1},
+        {"large 4-bit top-down", bmp(190, -180, 4, pattern), 0xF},
+        {"large 8-bit", bmp(190, 180, 8, pattern), 0xFF},
         {"24-bit", bmp(9, 5, 24, colour), 0},
         {"32-bit top-down", bmp(9, -5, 32, colour), 0},
     };
@@ -128,6 +134,7 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
         ASSERT_TRUE(decoded) << c.name;
         const HBITMAP picture = LoadBitmap(1, "BF CASE");
         ASSERT_NE(picture, 0) << c.name;
+        EXPECT_FALSE(platform::ui::pictureRowsDecoded(picture)) << c.name;
         for (const Blit& b : blits) {
             whiten(w);
             const HDC dc = GetDC(w);
@@ -154,9 +161,53 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
                 }
             }
         }
-        // Copying from it never decoded it: it is still held as its file.
+        // Copying from it decoded its rows, not the bitmap: it is still held as its file.
         EXPECT_NE(platform::ui::bitmapFile(picture), nullptr) << c.name;
+        EXPECT_TRUE(platform::ui::pictureRowsDecoded(picture)) << c.name;
         EXPECT_TRUE(DeleteObject(picture));
+    }
+}
+
+TEST_F(HeldBitmaps, APictureCopiedAgainAndAgainIsDecodedOnce) {
+    struct Case {
+        const char* name;
+        int16_t width, height;
+        bool byteAPixel; // else held as whole pixels
+    };
+    const Case cases[] = {{"a button's face", 16, 8, false}, {"a large picture", 200, 200, true}};
+    const HWND w = window();
+    for (const Case& c : cases) {
+        const auto stripes =
+            bmp(c.width, c.height, 4, [](int x, int) { return static_cast<uint32_t>(x % 16); });
+        platform::registerBitmap("BF STRIPES", stripes);
+        const HBITMAP picture = LoadBitmap(1, "BF STRIPES");
+        const HBITMAP other = LoadBitmap(1, "BF STRIPES");
+        const void* decodedRows = nullptr;
+        for (int copy = 0; copy < 3; ++copy) {
+            const HDC dc = GetDC(w);
+            const HDC memory = CreateCompatibleDC(dc);
+            const HGDIOBJ old = SelectObject(memory, picture);
+            ASSERT_TRUE(BitBlt(dc, static_cast<int16_t>(copy), 0, 16, 8, memory, 0, 0, SRCCOPY));
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            ReleaseDC(w, dc);
+            const platform::ui::PictureRows* rows = platform::ui::pictureRows(picture);
+            ASSERT_NE(rows, nullptr) << c.name;
+            const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
+            EXPECT_EQ(rows->indices.size(), c.byteAPixel ? pixels : 0u) << c.name;
+            EXPECT_EQ(rows->pixels.pixels.size(), c.byteAPixel ? 0u : pixels) << c.name;
+            // Made at the first copy, and the same rows after it.
+            const void* now = c.byteAPixel ? static_cast<const void*>(rows->indices.data())
+                                           : static_cast<const void*>(rows->pixels.pixels.data());
+            if (copy == 0)
+                decodedRows = now;
+            EXPECT_EQ(now, decodedRows) << c.name << " " << copy;
+            EXPECT_EQ(shown(w, static_cast<int16_t>(copy + 5), 3), asColorRef(paletteEntry(5)))
+                << c.name;
+        }
+        EXPECT_FALSE(platform::ui::pictureRowsDecoded(other)) << c.name; // each decodes its own
+        EXPECT_TRUE(DeleteObject(picture));
+        EXPECT_TRUE(DeleteObject(other));
     }
 }
 

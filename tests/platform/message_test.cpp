@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace uitest;
 
@@ -59,6 +62,46 @@ TEST_F(Messages, APostedMessageRunsAfterTheOneThatPostedIt) {
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 7); // the quit comes after every message posted before or during
     EXPECT_EQ(trace, (std::vector<int>{10, 11, 20, 21, 30, 31}));
+}
+
+TEST_F(Messages, InputThatComesWhileMessagesWaitIsTakenFromTheToolkitInTurn) {
+    // A chain of messages, each posting the next and each longer than the toolkit may wait;
+    // a click arrives in the toolkit meanwhile. It is taken into the queue while the chain
+    // runs (waiting there, not in the toolkit's own queues) and handled in its turn.
+    const HWND w = shown();
+    std::vector<int> trace;
+    reaction() = [&](HWND h, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+        if (m == WM_LBUTTONDOWN) {
+            trace.push_back(-1);
+            return true;
+        }
+        if (m != WM_USER)
+            return false;
+        trace.push_back(wp);
+        if (wp == 2) {
+            QWidget* client = platform::qt::clientWidgetOf(h);
+            QCoreApplication::postEvent(
+                client, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                        client->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                        Qt::LeftButton, Qt::NoModifier));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (wp < 6)
+            PostMessage(h, WM_USER, wp + 1, 0);
+        else
+            PostQuitMessage(0);
+        return true;
+    };
+    PostMessage(w, WM_USER, 1, 0);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0))
+        DispatchMessage(&msg);
+    ASSERT_EQ(std::count(trace.begin(), trace.end(), -1), 1);
+    const auto click = std::find(trace.begin(), trace.end(), -1) - trace.begin();
+    EXPECT_GE(click, 2); // after the message that saw it come
+    EXPECT_LT(click, 6) << "the click waited for the chain to end";
+    trace.erase(trace.begin() + click);
+    EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(Messages, SendMessageCallsTheProcedureAtOnce) {

@@ -188,14 +188,22 @@ TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
 }
 
 TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
+    // Each asks for more than the tool could draw in the test's time, and stops at the first
+    // write the disk refuses: the real clock gives one batch a millisecond.
     const char* bin = std::getenv("QUORREL_BIN_DIR");
     const fs::path err = fs::path(::testing::TempDir()) / ("gen_full_" + std::to_string(getpid()));
-    const std::string command = quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") +
-                                " --batches 10000 >/dev/full 2>" + quoted(err.string());
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
-    EXPECT_EQ(readFile(err),
-              "tarvelin-gen: the passwords could not be written whole to standard output\n");
+    for (const std::string args :
+         {"--batches 10000", "--batches 1000000", "--random system -n 8000000",
+          "--clock 1 --batches 1000000", "--clock 1 -n 8000000 createMethod=2 passwordLength=25"}) {
+        const std::string command =
+            quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") + " " + args +
+            " >/dev/full 2>" + quoted(err.string());
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args << ": " << raw;
+        EXPECT_EQ(readFile(err),
+                  "tarvelin-gen: the passwords could not be written whole to standard output\n")
+            << args;
+    }
     fs::remove(err);
 }
 

@@ -25,9 +25,9 @@ BatchOutput::BatchOutput(std::FILE* stream)
     }
 }
 
-void BatchOutput::add(const PasswordBatch& batch, int16_t count) {
-    if (used_ + kBatchBytes > kBufferBytes) {
-        flush();
+bool BatchOutput::add(const PasswordBatch& batch, int16_t count) {
+    if (failed_) {
+        return false;
     }
     char* out = buffer_.data() + used_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
@@ -60,12 +60,36 @@ void BatchOutput::add(const PasswordBatch& batch, int16_t count) {
         *out++ = '\n';
     }
     used_ = static_cast<std::size_t>(out - buffer_.data());
+    if (used_ > writeMark_ || used_ + kBatchBytes > kBufferBytes) {
+        writeMark_ = std::min(std::max<std::size_t>(2 * writeMark_, used_), kBufferBytes);
+        return flush();
+    }
+    return true;
 }
 
 bool BatchOutput::flush() {
+    if (failed_) {
+        return false;
+    }
     if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, stream_) != used_) {
         failed_ = true;
     }
     used_ = 0;
-    return !failed_ && std::fflush(stream_) == 0;
+    // The stream's own buffer would hide a refusal until later: each write goes out whole.
+    if (!failed_ && std::fflush(stream_) != 0) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+bool writePasswords(BatchOutput& output, uint64_t count, void (*draw)()) {
+    for (uint64_t left = count; left > 0;) {
+        draw();
+        const auto take = static_cast<int16_t>(std::min<uint64_t>(left, kBatchSlots));
+        if (!output.add(passwordBatch, take)) {
+            return false;
+        }
+        left -= static_cast<uint64_t>(take);
+    }
+    return output.flush();
 }

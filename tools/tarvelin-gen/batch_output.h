@@ -14,9 +14,10 @@ class BatchOutput {
     BatchOutput(const BatchOutput&) = delete;
     BatchOutput& operator=(const BatchOutput&) = delete;
 
-    // Appends the first count slots of the batch (at most eight).
-    void add(const PasswordBatch& batch, int16_t count = kBatchSlots);
-    // Writes out what is gathered; false when the stream refused it.
+    // Appends the first count slots of the batch (at most eight); false once a write has
+    // failed, after which nothing more is gathered or written.
+    bool add(const PasswordBatch& batch, int16_t count = kBatchSlots);
+    // Writes out what is gathered; false when the stream refused it, now or before.
     bool flush();
 
   private:
@@ -28,5 +29,13 @@ class BatchOutput {
     std::array<Utf8Char, 256> utf8_{};
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    // Gathered bytes are written out past this mark; it starts at nothing, so the first batch
+    // goes out at once and a stream that refuses everything is found after one draw, and
+    // doubles with each write up to the buffer's size.
+    std::size_t writeMark_ = 0;
     bool failed_ = false;
 };
+
+// Draws batches with draw (which fills passwordBatch) and writes the first count passwords
+// drawn; false when the stream refused them, at the first refused write.
+bool writePasswords(BatchOutput& output, uint64_t count, void (*draw)());

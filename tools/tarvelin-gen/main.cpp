@@ -53,20 +53,9 @@ std::optional<PasswordProfile> startingProfile(const GenArguments& arguments) {
 
 int writePasswords(const GenArguments& arguments) {
     BatchOutput output(stdout);
-    if (arguments.count) {
-        for (uint32_t left = *arguments.count; left > 0;) {
-            generateBatch();
-            const auto take = static_cast<int16_t>(std::min<uint32_t>(left, kBatchSlots));
-            output.add(passwordBatch, take);
-            left -= static_cast<uint32_t>(take);
-        }
-    } else {
-        for (uint32_t i = 0; i < arguments.batches; ++i) {
-            generateBatch();
-            output.add(passwordBatch);
-        }
-    }
-    if (!output.flush()) {
+    const uint64_t count =
+        arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
+    if (!writePasswords(output, count, generateBatch)) {
         std::fputs("tarvelin-gen: the passwords could not be written whole to standard output\n",
                    stderr);
         return 1;

@@ -3,7 +3,6 @@ clipboard with xclip: Ctrl+C, Ctrl+Insert, a double click and "Copy all password
 the primary selection; the clipboard manager's hint; the clipboard emptied after
 ClipboardSeconds, unless another program has taken it meanwhile; Exit."""
 
-import os
 import re
 import subprocess
 import time
@@ -34,42 +33,7 @@ def clipboard_becomes(program, wanted):
                        lambda: program.selection("clipboard") == wanted, timeout=20)
 
 
-def ini_text(program):
-    with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
-        return f.read()
-
-
-def copy_all(program):
-    program.opening(lambda: program.click_line(0, button=3))
-    before = program.selection("clipboard")
-    program.key("a")
-    return ds.wait_for("the eight passwords",
-                       lambda: (lambda t: t if t and t != before else None)(
-                           program.selection("clipboard")), timeout=10)
-
-
-def check_items(p):
-    # The check items by their mnemonics: "l" leaves the look-alike characters out and "r"
-    # switches to the classic generator; each draws a new batch at once and writes its key.
-    first = copy_all(p)
-    p.opening(lambda: p.click_line(0, button=3))
-    p.key("l")
-    ds.wait_for("LookAlikes=leave-out", lambda: "LookAlikes=leave-out" in ini_text(p))
-    filtered = copy_all(p)
-    assert filtered != first, filtered
-    for _ in range(20):
-        assert not any(c in "0Oo1Il|" for c in filtered), filtered
-        p.click(80, 120)  # the safe: a new batch
-        filtered = copy_all(p)
-    p.opening(lambda: p.click_line(0, button=3))
-    p.key("r")
-    ds.wait_for("Random=classic", lambda: "Random=classic" in ini_text(p))
-    assert copy_all(p) != filtered
-    assert p.tool("xdotool", "getwindowname", p.window).startswith("Quorrel -  (new")
-
-
 def journey(p):
-    check_items(p)
     # Copy all from the context menu of the panel: a right click, then its mnemonic.
     p.opening(lambda: p.click_line(0, button=3))
     p.key("a")

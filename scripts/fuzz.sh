@@ -42,7 +42,8 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
 fi
 # CI's short run keeps its total time however many targets there are.
 if [ -z "$runs" ] && [ -z "$seconds" ]; then
-  seconds=$(( (240 + ${#fuzzers[@]} - 1) / ${#fuzzers[@]} ))
+  seconds=$(( 240 / ${#fuzzers[@]} ))
+  [ "$seconds" -ge 1 ] || seconds=1
 fi
 
 corpusOf() {

@@ -1,7 +1,7 @@
 #pragma once
 // The entry function and the one-copy rule: the previous-instance handle is not 0 when another
-// copy of the program runs for the same user; the copies meet through a local socket in the
-// user's private runtime directory.
+// copy of the program runs for the same user; the copies meet through a local socket in a
+// directory of the user's alone (see oneCopyDirectory).
 #include "platform/types.h"
 #include <string>
 
@@ -17,8 +17,9 @@ int runProgram(int argc, char** argv, const char* programName, EntryFunction ent
 // Sets up the toolkit and its backends without running a program (GUI tests, benchmarks);
 // true when a display is there. Safe to call more than once.
 bool startToolkit();
-// The user's private runtime directory where the copies of a program meet: $XDG_RUNTIME_DIR
-// when it is a directory of the user's own that nobody else may enter, else a directory of the
-// user's own made for it under /tmp; empty when neither can be had (then every copy runs alone).
-std::string privateRuntimeDirectory();
+// Where the copies of a program meet: $XDG_RUNTIME_DIR when it is a directory of the user's own
+// that nobody else may enter, else ${XDG_STATE_HOME:-$HOME/.local/state}/quorrel, made 0700 when
+// missing and refused unless it is a directory (not a link) of the user's own; empty when
+// neither can be had (then every copy runs alone).
+std::string oneCopyDirectory();
 } // namespace platform

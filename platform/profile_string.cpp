@@ -1,7 +1,8 @@
 // INI files. Reading follows the usual rules (names without regard to case, blanks trimmed,
-// defaults, values cut to the buffer); writing rewrites the file through a temporary file, a
-// flush and a rename, so that a failed or interrupted write leaves the old file whole. A link
-// or a special file in the INI file's place is refused, as a file that cannot be read.
+// one pair of enclosing double quotes dropped from a value, a UTF-8 byte-order mark at the start
+// skipped, defaults, values cut to the buffer); writing rewrites the file through a temporary file,
+// a flush and a rename, so that a failed or interrupted write leaves the old file whole. A link or
+// a special file in the INI file's place is refused, as a file that cannot be read.
 #include "platform/profile_string.h"
 
 #include "platform/file.h"
@@ -55,8 +56,21 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// A UTF-8 byte-order mark, as editors may put at the start; it is no part of the first line.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// A value read: blanks trimmed, then one pair of enclosing double quotes dropped.
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value.remove_prefix(1);
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
 struct IniFile {
     std::vector<std::string> lines;
+    bool hadByteOrderMark = false; // kept when the file is written again
     std::string newline = "\r\n";
     bool existed = false;
     mode_t mode = 0600;
@@ -90,6 +104,10 @@ std::optional<IniFile> load(const std::string& host) {
         content.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (content.starts_with(byteOrderMark)) {
+        content.erase(0, byteOrderMark.size());
+        ini.hadByteOrderMark = true;
+    }
     size_t firstBreak = content.find('\n');
     if (firstBreak != std::string::npos)
         ini.newline = firstBreak > 0 && content[firstBreak - 1] == '\r' ? "\r\n" : "\n";
@@ -209,7 +227,7 @@ bool writeAll(int fd, const std::string& content) {
 }
 
 bool save(const std::string& host, const IniFile& ini) {
-    std::string content;
+    std::string content(ini.hadByteOrderMark ? byteOrderMark : std::string_view());
     for (const auto& line : ini.lines) {
         content += line;
         content += ini.newline;
@@ -268,7 +286,7 @@ int16_t GetPrivateProfileString(const char* section, const char* key, const char
     if (range) {
         size_t line = findKey(*ini, *range, trim(key));
         if (line != noLine)
-            return copyOut(keyLine(ini->lines[line])->value, buffer, size);
+            return copyOut(unquote(keyLine(ini->lines[line])->value), buffer, size);
     }
     return copyOut(fallback, buffer, size);
 }

@@ -4,13 +4,13 @@
 #include <cstring>
 
 namespace {
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The bytes 0x80 to 0x9F; 0 marks the five bytes that code page 1252 leaves unassigned.
+// The bytes 0x80 to 0x9F. The five bytes that code page 1252 leaves unassigned (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) stand for the control code point of the same value, both ways, so that a
+// name holding one survives every edit, list and caption unchanged.
 constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -93,8 +93,7 @@ unsigned char foldCase(unsigned char c) {
 namespace platform {
 char32_t cp1252ToCodePoint(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) {
-        const char32_t cp = kHighControls[byte - 0x80];
-        return cp != 0 ? cp : kReplacement;
+        return kHighControls[byte - 0x80];
     }
     return byte;
 }
@@ -104,7 +103,7 @@ std::optional<unsigned char> codePointToCp1252(char32_t codePoint) {
         return static_cast<unsigned char>(codePoint);
     }
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] != 0 && kHighControls[i] == codePoint) {
+        if (kHighControls[i] == codePoint) {
             return static_cast<unsigned char>(0x80 + i);
         }
     }

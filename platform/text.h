@@ -5,7 +5,8 @@
 #include <string_view>
 
 namespace platform {
-// UTF-8 from 1252 bytes (the five unassigned bytes become U+FFFD).
+// UTF-8 from 1252 bytes (the five unassigned bytes become the control characters U+0081,
+// U+008D, U+008F, U+0090 and U+009D, and come back as the same bytes).
 std::string cp1252ToUtf8(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view utf8);

@@ -1,10 +1,11 @@
-// The one-copy rule over a lock file and a Unix socket in the user's private runtime directory.
+// The one-copy rule over a lock file and a Unix socket in a directory of the user's alone.
 #include "platform/qt/one_copy.h"
 #include "platform/instance.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/copy_request.h"
 #include "platform/ui/window_table.h"
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,23 +25,60 @@
 namespace platform {
 
 namespace {
-// A directory of the user's own that nobody else may enter (and not a link to one).
-bool isPrivateDirectory(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || lstat(path.c_str(), &st) != 0)
+// Whether the path is a directory of the user's own that nobody else may enter, looked at
+// through the directory itself (a link in its place is not followed). With `tighten`, a
+// directory of the user's own that others may enter is made 0700 first.
+bool isPrivateDirectory(const std::string& path, bool tighten) {
+    if (path.empty())
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+    if (ok && (st.st_mode & 077) != 0)
+        ok = tighten && fchmod(fd, 0700) == 0;
+    close(fd);
+    return ok;
+}
+
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
+// $HOME/.local/state, with the home folder of the user's account when HOME is not set.
+std::string stateHome() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return state;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/state";
+    const passwd* account = getpwuid(getuid());
+    if (account && account->pw_dir && account->pw_dir[0] == '/')
+        return std::string(account->pw_dir) + "/.local/state";
+    return {};
+}
+
+// Makes the directory and those above it that are missing, each 0700.
+void makeDirectories(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos)
+            return;
+    }
 }
 } // namespace
 
-std::string privateRuntimeDirectory() {
+std::string oneCopyDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && isPrivateDirectory(runtime))
+    if (runtime && isPrivateDirectory(runtime, false))
         return runtime;
-    const std::string own = "/tmp/quorrel-" + std::to_string(getuid());
-    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
+    // Not /tmp: there another user could make the folder first. Nobody else can make one in the
+    // user's own state folder, and the folder is checked to be the user's all the same.
+    const std::string state = stateHome();
+    if (state.empty())
         return {};
-    return isPrivateDirectory(own) ? own : std::string();
+    const std::string own = state + "/quorrel";
+    makeDirectories(own);
+    return isPrivateDirectory(own, true) ? own : std::string();
 }
 
 } // namespace platform
@@ -49,10 +88,13 @@ namespace platform::qt {
 struct OneCopy::Peer {
     int fd = -1;
     QSocketNotifier* readable = nullptr;
+    QTimer* idle = nullptr; // runs while the peer owes the next request
     QByteArray buffer;
     bool waiting = false; // a request of this peer waits in the loop: read no more meanwhile
     ~Peer() {
-        delete readable; // still set only when the server itself ends, outside its slots
+        // Still set only when the server itself ends, outside their slots.
+        delete readable;
+        delete idle;
         if (fd >= 0)
             close(fd);
     }
@@ -138,16 +180,16 @@ bool sendLine(int fd, const QByteArray& line) {
 } // namespace
 
 OneCopy::OneCopy(const std::string& programName) {
-    const std::string dir = privateRuntimeDirectory();
+    const std::string dir = oneCopyDirectory();
     if (dir.empty()) {
-        say(programName, "no private runtime directory for the one-copy check");
+        say(programName, "no private directory for the one-copy check");
         return;
     }
     socketPath_ = dir + "/" + programName + ".copy";
     sockaddr_un unused{};
     lock_ = socketAddress(socketPath_, &unused) ? openLock(dir + "/" + programName + ".lock") : -1;
     if (lock_ < 0) {
-        say(programName, "the one-copy lock in the private runtime directory cannot be had");
+        say(programName, ("the one-copy lock in " + dir + " cannot be had").c_str());
         return;
     }
     // The decision is the lock's: of copies started together exactly one gets it. The others
@@ -234,11 +276,27 @@ void OneCopy::acceptPeers() {
         auto peer = std::make_shared<Peer>();
         peer->fd = fd;
         peer->readable = new QSocketNotifier(fd, QSocketNotifier::Read);
+        peer->idle = new QTimer;
+        peer->idle->setSingleShot(true);
+        peer->idle->setInterval(idlePeerMilliseconds);
         std::weak_ptr<Peer> weak = peer;
         QObject::connect(peer->readable, &QSocketNotifier::activated, peer->readable, [this, weak] {
             if (auto p = weak.lock())
                 readPeer(p);
         });
+        QObject::connect(peer->idle, &QTimer::timeout, peer->idle, [this, weak] {
+            auto p = weak.lock();
+            if (!p)
+                return;
+            // What came while the loop was busy is read first; a silent peer only holds a
+            // place that a later copy needs.
+            pollfd ready{p->fd, POLLIN, 0};
+            if (poll(&ready, 1, 0) > 0)
+                readPeer(p);
+            else
+                drop(p);
+        });
+        peer->idle->start();
         peers_.push_back(std::move(peer));
     }
 }
@@ -250,8 +308,10 @@ void OneCopy::readPeer(const std::shared_ptr<Peer>& peer) {
         drop(peer);
         return;
     }
-    if (n > 0)
+    if (n > 0) {
         peer->buffer.append(chunk, static_cast<qsizetype>(n));
+        peer->idle->start();
+    }
     handleLines(peer);
 }
 
@@ -272,6 +332,10 @@ void OneCopy::handleLines(const std::shared_ptr<Peer>& peer) {
     }
     if (peer->readable)
         peer->readable->setEnabled(!peer->waiting);
+    if (peer->idle && peer->waiting)
+        peer->idle->stop();
+    else if (peer->idle && !peer->idle->isActive())
+        peer->idle->start(); // answered: the peer's next request is due within the time
 }
 
 void OneCopy::answerLine(const std::shared_ptr<Peer>& peer, const QByteArray& line) {
@@ -314,6 +378,11 @@ void OneCopy::drop(const std::shared_ptr<Peer>& peer) {
         keep->readable->setEnabled(false);
         keep->readable->deleteLater();
         keep->readable = nullptr;
+    }
+    if (keep->idle) {
+        keep->idle->stop();
+        keep->idle->deleteLater();
+        keep->idle = nullptr;
     }
     if (keep->fd >= 0) {
         close(keep->fd);

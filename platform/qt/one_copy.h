@@ -1,9 +1,11 @@
 #pragma once
-// The one-copy rule. The copies of a program meet in the user's private runtime directory: the
-// copy that holds an exclusive lock on "<program>.lock" there is the one copy; it holds the lock
-// for its whole life and serves a Unix socket "<program>.copy" beside it. A later copy finds the
-// lock taken, connects, and reaches the first copy's class record and main window through the
-// socket. The server answers only peers of the same user.
+// The one-copy rule. The copies of a program meet in a directory of the user's alone
+// (oneCopyDirectory in platform/instance.h): the copy that holds an exclusive lock on
+// "<program>.lock" there is the one copy; it holds the lock for its whole life and serves a Unix
+// socket "<program>.copy" beside it. A later copy finds the lock taken, connects, and reaches the
+// first copy's class record and main window through the socket. The server answers only peers of
+// the same user, and hangs up on a peer that stays silent for idlePeerMilliseconds, so that idle
+// connections cannot keep later copies out.
 #include <QByteArray>
 #include <memory>
 #include <string>
@@ -44,5 +46,7 @@ class OneCopy {
 // The longest request line a peer may send, without its line end; a peer that sends a longer
 // one is cut off.
 constexpr int maxRequestLine = 300;
+// How long a peer may send nothing (while no request of its own waits in the loop).
+constexpr int idlePeerMilliseconds = 2000;
 
 } // namespace platform::qt

@@ -1,6 +1,7 @@
 // BMP and ICO decoding over bytes; every read is checked against the end of the data.
 #include "platform/ui/bmp.h"
 #include <cstdint>
+#include <limits>
 
 namespace platform::ui {
 
@@ -44,6 +45,9 @@ std::optional<DibLayout> readHeader(std::span<const unsigned char> dib, int heig
         d.paletteEntries = le32(dib, 32);
     }
     if (d.height < 0) {
+        // The most negative height has no positive one; no picture is that tall anyway.
+        if (d.height == std::numeric_limits<int32_t>::min())
+            return std::nullopt;
         d.topDown = true;
         d.height = -d.height;
     }

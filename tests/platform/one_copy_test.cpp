@@ -1,6 +1,6 @@
 // The one-copy server inside one process: the decision by the lock, the requests carried out by
-// the loop (not when they arrive), a raise that goes to the open dialog, and a client that sends
-// lines longer than any request.
+// the loop (not when they arrive), a raise that goes to the open dialog, a client that sends
+// lines longer than any request, and clients that stay silent.
 #include "platform/instance.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/one_copy.h"
@@ -254,6 +254,41 @@ TEST_F(OneCopyTest, ClientsBeyondAFewAtOnceAreHungUp) {
     toolkitOnly(100);
     EXPECT_EQ(answerOn(client).rfind("WORD ", 0), 0u);
     close(client);
+}
+
+TEST_F(OneCopyTest, ASilentClientIsHungUpAndOneThatTalksOrWaitsIsNot) {
+    platform::qt::OneCopy copy(name);
+    const HWND w = make("COPYTEST", WS_CAPTION | WS_MINIMIZEBOX, 0, 0, 100, 50);
+    ShowWindow(w, SW_SHOWMINIMIZED);
+    const int silent = connectClient();
+    const int answered = connectClient(); // asked once, then silent
+    const int talking = connectClient();  // sends a byte of a request now and then
+    const int waiting = connectClient();  // its request waits for the loop
+    sendLine(answered, "CLASS COPYTEST");
+    sendLine(waiting, "OPENICON " + std::to_string(w));
+    toolkitOnly(50);
+    EXPECT_EQ(answerOn(answered).rfind("WORD ", 0), 0u);
+    const auto hungUp = [](int fd) {
+        char c = 0;
+        return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+    };
+    const std::string request = "CLASS COPYTEST";
+    const std::size_t rounds = (platform::qt::idlePeerMilliseconds + 600) / 300;
+    ASSERT_LT(rounds, request.size());
+    for (std::size_t i = 0; i < rounds; ++i) {
+        ASSERT_EQ(send(talking, &request[i], 1, MSG_NOSIGNAL), 1);
+        toolkitOnly(300);
+    }
+    EXPECT_TRUE(hungUp(silent));
+    EXPECT_TRUE(hungUp(answered));
+    EXPECT_FALSE(hungUp(talking));
+    EXPECT_FALSE(hungUp(waiting));
+    sendLine(talking, request.substr(rounds));
+    layerLoop(100);
+    EXPECT_EQ(answerOn(talking).rfind("WORD ", 0), 0u);
+    EXPECT_EQ(answerOn(waiting), "OK\n");
+    for (const int fd : {silent, answered, talking, waiting})
+        close(fd);
 }
 
 } // namespace

@@ -55,6 +55,8 @@ std::vector<DecodeCase> decodeCases() {
          1},
         {"rows cut short", bmp(4, 4, 8, pal, {1, 2, 3}), {}, 0, 0},
         {"compressed", bmp(2, 1, 8, pal, {1, 2, 0, 0}, 1), {}, 0, 0},
+        {"taller than any picture, top-down", bmp(1, -32768, 8, pal, {1, 0, 0, 0}), {}, 0, 0},
+        {"the most negative height", bmp(1, INT32_MIN, 8, pal, {1, 0, 0, 0}), {}, 0, 0},
         {"not a bitmap", {'P', 'K', 3, 4}, {}, 0, 0},
     };
     auto truncatedHeader = bmp(2, 1, 8, pal, {1, 2, 0, 0});

@@ -59,6 +59,46 @@ TEST_F(ProfileStringTest, ReadsByTheUsualRules) {
         EXPECT_EQ(get(c.section, c.key), c.expected) << c.section << "/" << c.key;
 }
 
+TEST_F(ProfileStringTest, OnePairOfEnclosingDoubleQuotesIsDropped) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"k=\"000041\"", "000041"},
+        {"k =  \"  a b  \"  ", "  a b  "}, // blanks inside the quotes stay
+        {"k=\"\"", ""},
+        {"k=\"\"x\"\"", "\"x\""}, // one pair only
+        {"k=\"", "\""},
+        {"k=\"a", "\"a"},
+        {"k=a\"", "a\""},
+        {"k=a \"b\"", "a \"b\""},
+        {"k='a'", "'a'"},
+    };
+    for (const auto& c : cases) {
+        dos.dir().write("T.INI", std::string("[S]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(get("S", "k"), c.expected) << c.line;
+    }
+    // The value is cut to the buffer after its quotes are dropped.
+    dos.dir().write("T.INI", "[TARVELIN]\nUnique=\"1234567\"\n");
+    EXPECT_EQ(get("TARVELIN", "Unique", "000000", 7), "123456");
+}
+
+TEST_F(ProfileStringTest, AByteOrderMarkBeforeTheFirstSectionIsSkippedAndKept) {
+    const std::string mark = "\xEF\xBB\xBF";
+    dos.dir().write("T.INI", mark + "[TARVELIN]\r\nUnique=000041\r\n");
+    EXPECT_EQ(get("TARVELIN", "Unique"), "000041");
+    std::array<char, 32> buffer{};
+    const int16_t n = GetPrivateProfileString(nullptr, nullptr, "", buffer.data(), 32, "T.INI");
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(n) + 1),
+              std::string("TARVELIN\0\0", 10));
+    // A write changes the key of that section: no second section, the mark where it was.
+    ASSERT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000042", "T.INI"), TRUE);
+    EXPECT_EQ(dos.dir().read("T.INI"), mark + "[TARVELIN]\r\nUnique=000042\r\n");
+    // Only at the very start is it a mark.
+    dos.dir().write("T.INI", "\r\n" + mark + "[TARVELIN]\r\nUnique=000041\r\n");
+    EXPECT_EQ(get("TARVELIN", "Unique"), "dflt");
+}
+
 TEST_F(ProfileStringTest, DefaultForAMissingFileIsTrimmedAndCut) {
     EXPECT_EQ(get("TARVELIN", "Unique", "000000", 7, "NONE.INI"), "000000");
     EXPECT_EQ(get("TARVELIN", "Unique", "  000000  ", 7, "NONE.INI"), "000000");

@@ -19,6 +19,12 @@ const Mapping kMappings[] = {
     {0x8A, 0x0160, "\xC5\xA0"},
     {0x96, 0x2013, "\xE2\x80\x93"},
     {0x9F, 0x0178, "\xC5\xB8"},
+    // The five bytes the code page leaves unassigned are the control characters of that value.
+    {0x81, 0x0081, "\xC2\x81"},
+    {0x8D, 0x008D, "\xC2\x8D"},
+    {0x8F, 0x008F, "\xC2\x8F"},
+    {0x90, 0x0090, "\xC2\x90"},
+    {0x9D, 0x009D, "\xC2\x9D"},
     {0xE9, 0x00E9, "\xC3\xA9"},
     {0xFF, 0x00FF, "\xC3\xBF"},
 };
@@ -34,20 +40,17 @@ TEST(Text, BothWaysForEveryKindOfByte) {
     }
 }
 
-TEST(Text, EveryAssignedByteRoundTrips) {
-    int unassigned = 0;
+TEST(Text, EveryByteRoundTrips) {
+    std::string all;
     for (int b = 1; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        const std::optional<std::string> back =
-            platform::utf8ToCp1252(platform::cp1252ToUtf8(byte));
-        if (platform::cp1252ToCodePoint(static_cast<unsigned char>(b)) == 0xFFFD) {
-            ++unassigned;
-            EXPECT_FALSE(back.has_value()) << b;
-        } else {
-            EXPECT_EQ(back, byte) << b;
-        }
+        const std::string utf8 = platform::cp1252ToUtf8(byte);
+        EXPECT_TRUE(platform::isValidUtf8(utf8)) << b;
+        EXPECT_NE(platform::cp1252ToCodePoint(static_cast<unsigned char>(b)), 0xFFFDu) << b;
+        EXPECT_EQ(platform::utf8ToCp1252(utf8), byte) << b;
+        all += byte;
     }
-    EXPECT_EQ(unassigned, 5); // 0x81, 0x8D, 0x8F, 0x90, 0x9D
+    EXPECT_EQ(platform::utf8ToCp1252(platform::cp1252ToUtf8(all)), all);
 }
 
 TEST(Text, RefusesWhatCodePage1252CannotHold) {
@@ -57,7 +60,7 @@ TEST(Text, RefusesWhatCodePage1252CannotHold) {
     };
     const Refused refused[] = {
         {"\xC4\x80", true},         // a character outside the code page
-        {"\xC2\x81", true},         // a control character the code page does not assign
+        {"\xC2\x80", true},         // a control character whose byte holds the euro sign
         {"\xF0\x9F\x98\x80", true}, // outside the basic plane
         {"\xFF", false},            // not UTF-8
         {"\xC3", false},            // cut short

@@ -382,6 +382,27 @@ TEST_F(GenNameTest, ManyEntriesOfOneNameListTheFirstFiles) {
                            "--profile FILE\n");
 }
 
+TEST_F(GenNameTest, ANameWithAByteTheCodePageLeavesUnassignedIsFound) {
+    // Each of the five bytes is the control character of the same value in UTF-8, so a name
+    // from an old index is found by that character, and told apart from its neighbours.
+    const fs::path folder = root / "profiles";
+    fill(folder);
+    std::string index = readFile(folder / "PWINDEX.INS");
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90'}) {
+        index += indexEntry(std::string("Caf") + byte, "PW000003.QRL");
+    }
+    index += indexEntry("Caf\x9D", "PW000001.QRL");
+    write(folder / "PWINDEX.INS", index);
+    const std::string env = "QUORREL_HOME=" + folder.string();
+    const ToolRun run = runTool({"--name", "Caf\xC2\x9D", "--clock", "5"}, {env});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 8u);
+    EXPECT_EQ(run.lines[0].find_first_not_of("123"), std::string::npos) << run.lines[0];
+    const ToolRun none = runTool({"--name", "Caf\xC2\x80"}, {env});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("Caf\xC2\x80"), std::string::npos) << none.err;
+}
+
 TEST_F(GenNameTest, AFileErrorNamesTheFile) {
     const fs::path folder = root / "profiles";
     fill(folder);

@@ -253,13 +253,17 @@ TEST_F(Instance, AnotherUsersFolderInTmpDoesNotMakeASecondCopy) {
     ASSERT_TRUE(child.waitForFinished(60000));
     const std::string output = child.readAllStandardOutput().toStdString();
     if (child.exitCode() == 77)
-        GTEST_SKIP() << "no rights to give a child a /tmp of its own";
+        GTEST_SKIP() << "no rights to give a child a /tmp of its own, or the test lies in /tmp";
     EXPECT_EQ(child.exitCode(), 0) << output << child.readAllStandardError().toStdString();
     EXPECT_NE(output.find("one copy in the state folder"), std::string::npos) << output;
 }
 
 TEST(InstanceChild, DISABLED_FirstBesideAnotherUsersTmpFolder) {
     const uid_t other = getuid() == 65534 ? 65533 : 65534;
+    // The second copy is this program started again, which a /tmp of the child's own would
+    // hide when the build lies under /tmp (as a package build in a temporary folder does).
+    if (selfPath().rfind("/tmp/", 0) == 0)
+        std::exit(77);
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
         mount("quorrel-test", "/tmp", "tmpfs", 0, "mode=1777") != 0)
         std::exit(77);

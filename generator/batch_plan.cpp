@@ -19,6 +19,31 @@ Form& formOf(int32_t bound) {
     return forms[static_cast<std::size_t>(std::clamp<int32_t>(bound, 0, kGeneratorValues - 1))];
 }
 
+// Whether the short form gives scaleToRange's result for every generator value. Both are
+// monotone in r (the single-precision quotient too, since division rounds monotonically), so
+// they agree everywhere when the classic arithmetic gives the short form's result at both ends
+// of each run of values that the short form maps to one result.
+bool shortFormHolds(const ClassDraw& draw, int32_t bound) {
+    const uint64_t n = static_cast<uint64_t>(draw.size);
+    const uint64_t m = draw.multiplier;
+    const auto classic = [bound](int64_t r) {
+        return static_cast<uint64_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1);
+    };
+    for (int64_t r = 0; r < kGeneratorValues;) {
+        const uint64_t result = std::min((static_cast<uint64_t>(r) * m) >> 32, n - 1);
+        int64_t last = kGeneratorValues - 1;
+        if (result + 1 < n) { // the run ends before the first value reaching result + 1
+            const uint64_t next = (((result + 1) << 32) + m - 1) / m;
+            last = std::min<int64_t>(last, static_cast<int64_t>(next) - 1);
+        }
+        if (classic(r) != result || classic(last) != result) {
+            return false;
+        }
+        r = last + 1;
+    }
+    return true;
+}
+
 // The classic draw of a class with results first to first + size - 1: the short form when
 // it gives scaleToRange's result for every generator value, else the table of all of them.
 void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
@@ -30,14 +55,7 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
     draw.multiplier = ((n << 32) + 32766u) / 32767u;
     Form& form = formOf(bound);
     if (form == Form::unknown) {
-        form = Form::isShort;
-        for (int32_t r = 0; r < kGeneratorValues; ++r) {
-            const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
-            if (draw.picks[i] != scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first) {
-                form = Form::table;
-                break;
-            }
-        }
+        form = shortFormHolds(draw, bound) ? Form::isShort : Form::table;
     }
     if (form == Form::table) {
         draw.multiplier = uint64_t{1} << 32;
@@ -46,6 +64,18 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
             draw.picks[static_cast<std::size_t>(r)] =
                 static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first);
         }
+    }
+}
+
+// The character that each generator value draws, pool[picks[...]], for a class with a pool.
+void prepareCharacters(ClassDraw& draw) {
+    draw.characters.resize(kGeneratorValues);
+    const int16_t* picks = draw.picks.data();
+    const char* pool = draw.pool.data(); // a class with a pool counts its picks from 0
+    uint8_t* characters = draw.characters.data();
+    for (int32_t r = 0; r < kGeneratorValues; ++r) {
+        const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
+        characters[r] = static_cast<uint8_t>(pool[picks[i]]); // picks lie inside the pool
     }
 }
 
@@ -58,6 +88,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = std::max<int32_t>(bound, 1);
         draw.first = 1;
         prepareClassicDraw(draw, bound);
+        draw.characters.clear();
     } else {
         // The pool a batch draws from is taken here, once per profile and look-alike setting.
         draw.pool = drawingPool(classLetter);
@@ -67,12 +98,14 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = static_cast<int32_t>(draw.pool.size());
         draw.first = 0;
         prepareClassicDraw(draw, draw.size);
+        prepareCharacters(draw);
     }
     draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     for (int ch = 0; ch < 256; ++ch) {
         draw.underUniqueness[static_cast<std::size_t>(ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
     }
+    draw.step = {draw.characters.data(), draw.underUniqueness.data(), draw.pool.data(), &draw};
     draw.prepared = true;
 }
 
@@ -110,9 +143,9 @@ const BatchPlan::Positions& BatchPlan::positions() {
         const bool mask = p.createMethod != 1 && p.createMethod != 2;
         const std::size_t length =
             mask ? profileTextView(p.passwordMask).size() : positions_.size();
-        positions_.fill(nullptr);
+        positions_.fill({});
         for (std::size_t j = 0; j < length; ++j) {
-            positions_[j] = &classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y');
+            positions_[j] = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y').step;
         }
         positionsMade_ = true;
     }

@@ -73,11 +73,19 @@ inline int16_t randomIndex(char classLetter) {
 }
 
 // Draws one character of the class into buffer[0], a zero into buffer[1]; returns buffer.
-inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
-    const int16_t i = randomIndex(draw, run);
-    buffer[0] = draw.pool.data()[i]; // the index lies inside the pool: no check
+// The classic generator's value picks the character straight from the class's table of
+// pool[randomIndex] for every value; the system's draws the index and reads the pool.
+inline char* drawCharacter(const DrawStep& step, char buffer[2], DrawRun& run) {
+    if (run.source == RandomSource::classic) {
+        buffer[0] = static_cast<char>(step.characters[static_cast<uint16_t>(nextValue(run.list))]);
+    } else {
+        buffer[0] = step.pool[randomIndex(*step.draw, run)]; // inside the pool: no check
+    }
     buffer[1] = '\0';
     return buffer;
+}
+inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
+    return drawCharacter(draw.step, buffer, run);
 }
 // "X" is the length draw; as a character class (a mask read from a file) it stands for the
 // whole password, so the index always lies inside the pool it is read from.

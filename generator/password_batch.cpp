@@ -100,7 +100,7 @@ redrawUntilAccepted(const DrawStep& step, char ch, const PasswordCharacters& sof
         for (int j = 0; j < length; ++j) {
             const DrawStep& step = positions[j];
             char ch = drawCharacter(step, drawn, run)[0];
-            if (unique) {
+            if (unique && acceptCharacter(step, ch, sofar) != 1) [[unlikely]] {
                 ch = redrawUntilAccepted(step, ch, sofar, run);
             }
             sofar.add(ch);

@@ -61,14 +61,16 @@ void SystemDice::refill() {
     // overlap. The numbers are handed out from the end, so the first word's go on top and
     // each word's first digit last.
     const unsigned k = perWord_;
+    uint32_t* const secondRolls = rolls_.data(); // 2k numbers fit: see the constructor
+    uint32_t* const firstRolls = rolls_.data() + k;
     do {
         uint64_t first = words_();
         uint64_t second = words_();
         for (unsigned i = k; i-- > 0;) {
             const Product a = Product{first} * bound_;
             const Product b = Product{second} * bound_;
-            rolls_[k + i] = static_cast<uint32_t>(a >> 64);
-            rolls_[i] = static_cast<uint32_t>(b >> 64);
+            firstRolls[i] = static_cast<uint32_t>(a >> 64);
+            secondRolls[i] = static_cast<uint32_t>(b >> 64);
             first = static_cast<uint64_t>(a);
             second = static_cast<uint64_t>(b);
         }

@@ -137,19 +137,21 @@ ClassDraw& BatchPlan::classDraw(char classLetter) {
     return draw;
 }
 
-const BatchPlan::Positions& BatchPlan::positions() {
-    if (!positionsMade_) {
-        const PasswordProfile& p = passwordProfile;
-        const bool mask = p.createMethod != 1 && p.createMethod != 2;
-        const std::size_t length =
-            mask ? profileTextView(p.passwordMask).size() : positions_.size();
-        positions_.fill({});
-        for (std::size_t j = 0; j < length; ++j) {
-            positions_[j] = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y').step;
-        }
-        positionsMade_ = true;
+void BatchPlan::makePositions() {
+    const PasswordProfile& p = passwordProfile;
+    const bool mask = p.createMethod != 1 && p.createMethod != 2;
+    const std::size_t length = mask ? profileTextView(p.passwordMask).size() : positions_.size();
+    positions_.fill({});
+    for (std::size_t j = 0; j < length; ++j) {
+        positions_[j] = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y').step;
     }
-    return positions_;
+    fixedLength_ = 0; // createMethod 1 draws each password's length
+    if (p.createMethod == 2) {
+        fixedLength_ = std::clamp<int32_t>(p.passwordLength, 0, kMaxPasswordLength);
+    } else if (mask) {
+        fixedLength_ = std::min<int32_t>(static_cast<int32_t>(length), kMaxPasswordLength);
+    }
+    positionsMade_ = true;
 }
 
 void BatchPlan::forget() {
@@ -159,15 +161,18 @@ void BatchPlan::forget() {
     positionsMade_ = false;
 }
 
+namespace {
+BatchPlan plan;
+// The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
+// difference only in padding merely prepares the draws once more.
+std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
+bool made = false;
+bool madeLeavingOut = false; // and whether it left out the look-alikes
+} // namespace
+
 BatchPlan& currentBatchPlan() {
-    static BatchPlan plan;
-    // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
-    // difference only in padding merely prepares the draws once more.
-    static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
-    static bool made = false;
-    static bool madeLeavingOut = false; // and whether it left out the look-alikes
-    if (!made || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 ||
-        madeLeavingOut != lookAlikesLeftOut()) {
+    if (std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 || !made ||
+        madeLeavingOut != lookAlikesLeftOut()) [[unlikely]] {
         plan.forget();
         std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
         madeLeavingOut = lookAlikesLeftOut();

@@ -75,12 +75,25 @@ class BatchPlan {
     // The class draw of each position of a password: random characters draw as "Y", the
     // positions of a mask as their letters do.
     using Positions = std::array<DrawStep, kMaxPasswordLength>;
-    const Positions& positions();
+    const Positions& positions() {
+        if (!positionsMade_) [[unlikely]] {
+            makePositions();
+        }
+        return positions_;
+    }
+    // The length of every password of a batch (at most 25), or 0 when each draws its own.
+    int32_t fixedLength() {
+        positions();
+        return fixedLength_;
+    }
     void forget();
 
   private:
+    void makePositions();
+
     std::array<ClassDraw, 7> classes_;
     Positions positions_{};
+    int32_t fixedLength_ = 0;
     bool positionsMade_ = false;
 };
 

@@ -156,19 +156,10 @@ int16_t acceptCharacter(char classLetter, char ch, int16_t slot) {
 
 void generateBatch() {
     const PasswordProfile& p = passwordProfile;
-    for (auto& slot : passwordBatch) {
-        slot.fill('\0');
-    }
+    std::memset(passwordBatch.data(), 0, sizeof passwordBatch);
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }
-    int32_t length = 0; // createMethod 1 draws each password's length
-    if (p.createMethod == 2) {
-        length = p.passwordLength;
-    } else if (p.createMethod != 1) {
-        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
-    }
-    length = std::clamp<int32_t>(length, 0, kMaxPasswordLength);
     const bool unique = flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) ||
                         flagSet(p.uniqueVowels) || flagSet(p.uniqueDigits) ||
                         flagSet(p.uniqueOther);
@@ -177,6 +168,7 @@ void generateBatch() {
     }
     BatchPlan* plan = &currentBatchPlan();
     const DrawStep* positions = plan->positions().data();
+    int32_t length = plan->fixedLength();
     // Without a reset, a dialog or a length of its own before each password, the batch is one
     // run of draws.
     if (p.reseedPolicy != 2 && p.reseedPolicy != 3 && p.createMethod != 1) {

@@ -9,8 +9,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kGeneratorValues = 32768;
-
 // Whether the short form gives the classic arithmetic's result for every generator value, by
 // bound; found once for each bound, since it depends on nothing else.
 enum class Form : uint8_t { unknown, isShort, table };
@@ -69,10 +67,9 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
 
 // The character that each generator value draws, pool[picks[...]], for a class with a pool.
 void prepareCharacters(ClassDraw& draw) {
-    draw.characters.resize(kGeneratorValues);
     const int16_t* picks = draw.picks.data();
     const char* pool = draw.pool.data(); // a class with a pool counts its picks from 0
-    uint8_t* characters = draw.characters.data();
+    uint8_t* characters = draw.table.data();
     for (int32_t r = 0; r < kGeneratorValues; ++r) {
         const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
         characters[r] = static_cast<uint8_t>(pool[picks[i]]); // picks lie inside the pool
@@ -88,7 +85,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = std::max<int32_t>(bound, 1);
         draw.first = 1;
         prepareClassicDraw(draw, bound);
-        draw.characters.clear();
+        draw.table.assign(kGeneratorValues + 256, 0);
     } else {
         // The pool a batch draws from is taken here, once per profile and look-alike setting.
         draw.pool = drawingPool(classLetter);
@@ -98,14 +95,15 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = static_cast<int32_t>(draw.pool.size());
         draw.first = 0;
         prepareClassicDraw(draw, draw.size);
+        draw.table.resize(kGeneratorValues + 256);
         prepareCharacters(draw);
     }
     draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     for (int ch = 0; ch < 256; ++ch) {
-        draw.underUniqueness[static_cast<std::size_t>(ch)] =
+        draw.table[static_cast<std::size_t>(kGeneratorValues + ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
     }
-    draw.step = {draw.characters.data(), draw.underUniqueness.data(), draw.pool.data(), &draw};
+    draw.step = {draw.table.data(), draw.pool.data(), &draw};
     draw.prepared = true;
 }
 

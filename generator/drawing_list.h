@@ -77,7 +77,7 @@ inline int16_t randomIndex(char classLetter) {
 // pool[randomIndex] for every value; the system's draws the index and reads the pool.
 inline char* drawCharacter(const DrawStep& step, char buffer[2], DrawRun& run) {
     if (run.source == RandomSource::classic) {
-        buffer[0] = static_cast<char>(step.characters[static_cast<uint16_t>(nextValue(run.list))]);
+        buffer[0] = step.character(static_cast<uint16_t>(nextValue(run.list)));
     } else {
         buffer[0] = step.pool[randomIndex(*step.draw, run)]; // inside the pool: no check
     }

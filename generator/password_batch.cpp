@@ -57,7 +57,7 @@ class PasswordCharacters {
 [[gnu::always_inline]] inline int16_t acceptCharacter(const DrawStep& step, char ch,
                                                       const PasswordCharacters& sofar) {
     // subjectToUniqueness(ch, classLetter), prepared with the class's draw.
-    if (step.underUniqueness[static_cast<uint8_t>(ch)] != 1) {
+    if (!step.underUniqueness(ch)) {
         return 1;
     }
     return sofar.holds(ch) ? -1 : 1;

@@ -156,7 +156,9 @@ int16_t acceptCharacter(char classLetter, char ch, int16_t slot) {
 
 void generateBatch() {
     const PasswordProfile& p = passwordProfile;
-    std::memset(passwordBatch.data(), 0, sizeof passwordBatch);
+    for (auto& slot : passwordBatch) {
+        slot.fill('\0');
+    }
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }

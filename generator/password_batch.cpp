@@ -112,6 +112,9 @@ redrawUntilAccepted(const DrawStep& step, char ch, const PasswordCharacters& sof
 // fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
 // that no draw tests them. The draws run from drawingList's state and leave it there.
 void fillSlotsFast(const DrawStep* positions, int first, int last, int length, bool unique) {
+    if (length <= 0) {
+        return; // the slots stay empty and nothing is drawn
+    }
     DrawRun run;
     const bool classic = run.source == RandomSource::classic;
     if (classic && unique) {

@@ -9,14 +9,37 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kGeneratorValues = 32768;
-
 // Whether the short form gives the classic arithmetic's result for every generator value, by
 // bound; found once for each bound, since it depends on nothing else.
 enum class Form : uint8_t { unknown, isShort, table };
 Form& formOf(int32_t bound) {
     static std::vector<Form> forms(kGeneratorValues, Form::unknown);
     return forms[static_cast<std::size_t>(std::clamp<int32_t>(bound, 0, kGeneratorValues - 1))];
+}
+
+// Whether the short form gives scaleToRange's result for every generator value. Both are
+// monotone in r (the single-precision quotient too, since division rounds monotonically), so
+// they agree everywhere when the classic arithmetic gives the short form's result at both ends
+// of each run of values that the short form maps to one result.
+bool shortFormHolds(const ClassDraw& draw, int32_t bound) {
+    const uint64_t n = static_cast<uint64_t>(draw.size);
+    const uint64_t m = draw.multiplier;
+    const auto classic = [bound](int64_t r) {
+        return static_cast<uint64_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1);
+    };
+    for (int64_t r = 0; r < kGeneratorValues;) {
+        const uint64_t result = std::min((static_cast<uint64_t>(r) * m) >> 32, n - 1);
+        int64_t last = kGeneratorValues - 1;
+        if (result + 1 < n) { // the run ends before the first value reaching result + 1
+            const uint64_t next = (((result + 1) << 32) + m - 1) / m;
+            last = std::min<int64_t>(last, static_cast<int64_t>(next) - 1);
+        }
+        if (classic(r) != result || classic(last) != result) {
+            return false;
+        }
+        r = last + 1;
+    }
+    return true;
 }
 
 // The classic draw of a class with results first to first + size - 1: the short form when
@@ -30,14 +53,7 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
     draw.multiplier = ((n << 32) + 32766u) / 32767u;
     Form& form = formOf(bound);
     if (form == Form::unknown) {
-        form = Form::isShort;
-        for (int32_t r = 0; r < kGeneratorValues; ++r) {
-            const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
-            if (draw.picks[i] != scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first) {
-                form = Form::table;
-                break;
-            }
-        }
+        form = shortFormHolds(draw, bound) ? Form::isShort : Form::table;
     }
     if (form == Form::table) {
         draw.multiplier = uint64_t{1} << 32;
@@ -46,6 +62,17 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
             draw.picks[static_cast<std::size_t>(r)] =
                 static_cast<int16_t>(scaleToRange(static_cast<int16_t>(r), bound) - 1 + draw.first);
         }
+    }
+}
+
+// The character that each generator value draws, pool[picks[...]], for a class with a pool.
+void prepareCharacters(ClassDraw& draw) {
+    const int16_t* picks = draw.picks.data();
+    const char* pool = draw.pool.data(); // a class with a pool counts its picks from 0
+    uint8_t* characters = draw.table.data();
+    for (int32_t r = 0; r < kGeneratorValues; ++r) {
+        const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
+        characters[r] = static_cast<uint8_t>(pool[picks[i]]); // picks lie inside the pool
     }
 }
 
@@ -58,6 +85,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = std::max<int32_t>(bound, 1);
         draw.first = 1;
         prepareClassicDraw(draw, bound);
+        draw.table.assign(kGeneratorValues + 256, 0);
     } else {
         // The pool a batch draws from is taken here, once per profile and look-alike setting.
         draw.pool = drawingPool(classLetter);
@@ -67,12 +95,15 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = static_cast<int32_t>(draw.pool.size());
         draw.first = 0;
         prepareClassicDraw(draw, draw.size);
+        draw.table.resize(kGeneratorValues + 256);
+        prepareCharacters(draw);
     }
     draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     for (int ch = 0; ch < 256; ++ch) {
-        draw.underUniqueness[static_cast<std::size_t>(ch)] =
+        draw.table[static_cast<std::size_t>(kGeneratorValues + ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
     }
+    draw.step = {draw.table.data(), draw.pool.data(), &draw};
     draw.prepared = true;
 }
 
@@ -104,19 +135,21 @@ ClassDraw& BatchPlan::classDraw(char classLetter) {
     return draw;
 }
 
-const BatchPlan::Positions& BatchPlan::positions() {
-    if (!positionsMade_) {
-        const PasswordProfile& p = passwordProfile;
-        const bool mask = p.createMethod != 1 && p.createMethod != 2;
-        const std::size_t length =
-            mask ? profileTextView(p.passwordMask).size() : positions_.size();
-        positions_.fill(nullptr);
-        for (std::size_t j = 0; j < length; ++j) {
-            positions_[j] = &classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y');
-        }
-        positionsMade_ = true;
+void BatchPlan::makePositions() {
+    const PasswordProfile& p = passwordProfile;
+    const bool mask = p.createMethod != 1 && p.createMethod != 2;
+    const std::size_t length = mask ? profileTextView(p.passwordMask).size() : positions_.size();
+    positions_.fill({});
+    for (std::size_t j = 0; j < length; ++j) {
+        positions_[j] = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y').step;
     }
-    return positions_;
+    fixedLength_ = 0; // createMethod 1 draws each password's length
+    if (p.createMethod == 2) {
+        fixedLength_ = std::clamp<int32_t>(p.passwordLength, 0, kMaxPasswordLength);
+    } else if (mask) {
+        fixedLength_ = std::min<int32_t>(static_cast<int32_t>(length), kMaxPasswordLength);
+    }
+    positionsMade_ = true;
 }
 
 void BatchPlan::forget() {
@@ -126,15 +159,18 @@ void BatchPlan::forget() {
     positionsMade_ = false;
 }
 
+namespace {
+BatchPlan plan;
+// The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
+// difference only in padding merely prepares the draws once more.
+std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
+bool made = false;
+bool madeLeavingOut = false; // and whether it left out the look-alikes
+} // namespace
+
 BatchPlan& currentBatchPlan() {
-    static BatchPlan plan;
-    // The bytes of the profile the plan was made for. Equal bytes are an equal profile; a
-    // difference only in padding merely prepares the draws once more.
-    static std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
-    static bool made = false;
-    static bool madeLeavingOut = false; // and whether it left out the look-alikes
-    if (!made || std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 ||
-        madeLeavingOut != lookAlikesLeftOut()) {
+    if (std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 || !made ||
+        madeLeavingOut != lookAlikesLeftOut()) [[unlikely]] {
         plan.forget();
         std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
         madeLeavingOut = lookAlikesLeftOut();

@@ -30,15 +30,36 @@ constexpr char drawingLetter(char maskLetter) {
     }
 }
 
-// A table of 256 entries, one for each byte value.
-using ByteTable = std::array<uint8_t, 256>;
+// The values of the classic generator, 0 to 32767.
+constexpr int32_t kGeneratorValues = 32768;
+
+struct ClassDraw;
+
+// What a draw of a class reads, gathered in one small block: the batch loop keeps one for each
+// position of the password, so that a draw follows one pointer at most, never through the
+// class's containers. The class's table holds, for each generator value r, the character the
+// classic draw gives, and after them, for each byte ch, subjectToUniqueness(ch, letter): one
+// block, so that a draw and its uniqueness test read from one pointer.
+struct DrawStep {
+    const uint8_t* table = nullptr;
+    const char* pool = nullptr; // the characters the system's dice index
+    ClassDraw* draw = nullptr;  // the class's draw itself
+
+    char character(uint16_t r) const { return static_cast<char>(table[r]); }
+    bool underUniqueness(char ch) const {
+        return table[kGeneratorValues + static_cast<uint8_t>(ch)] == 1;
+    }
+};
 
 // The draw of one class letter. The classic generator's value r (0 to 32767) gives the result
 // picks[(r * multiplier) >> 32]. For most sizes n the multiplier is n * 2^32 / 32767 rounded
 // up and picks holds the results in order and the last one again (r = 32767 gives n). Where
 // the single-precision step decides otherwise (n a multiple of 31 or 151, for example) the
 // multiplier is 2^32 and picks holds the result for each of the 32,768 values. Which of the two
-// serves is settled by comparing every value with the classic draw's own arithmetic.
+// serves is settled by comparing the two with the classic draw's own arithmetic at both ends of
+// every run of values that give one result. A class with a pool also holds, for each value r,
+// the character pool[picks[...]] itself (for "X" a zero), so that drawing a character takes
+// one look-up.
 struct ClassDraw {
     bool prepared = false;
     std::string pool;  // the characters the class draws from; for "X" none
@@ -46,8 +67,9 @@ struct ClassDraw {
     int16_t first = 0; // the smallest result: 1 for the length draw "X", else 0
     std::vector<int16_t> picks;
     uint64_t multiplier = 0;
-    SystemDice dice;             // the system's generator: a number from 0 to size - 1
-    ByteTable underUniqueness{}; // subjectToUniqueness(ch, letter) for every byte ch
+    std::vector<uint8_t> table; // the characters and the uniqueness rules, as DrawStep reads them
+    SystemDice dice;            // the system's generator: a number from 0 to size - 1
+    DrawStep step;              // the above as one draw reads it
 };
 
 // The class draws of one profile: one for each kind of class letter ("C", "V", "D", "O",
@@ -58,13 +80,26 @@ class BatchPlan {
     ClassDraw& classDraw(char classLetter);
     // The class draw of each position of a password: random characters draw as "Y", the
     // positions of a mask as their letters do.
-    using Positions = std::array<ClassDraw*, kMaxPasswordLength>;
-    const Positions& positions();
+    using Positions = std::array<DrawStep, kMaxPasswordLength>;
+    const Positions& positions() {
+        if (!positionsMade_) [[unlikely]] {
+            makePositions();
+        }
+        return positions_;
+    }
+    // The length of every password of a batch (at most 25), or 0 when each draws its own.
+    int32_t fixedLength() {
+        positions();
+        return fixedLength_;
+    }
     void forget();
 
   private:
+    void makePositions();
+
     std::array<ClassDraw, 7> classes_;
     Positions positions_{};
+    int32_t fixedLength_ = 0;
     bool positionsMade_ = false;
 };
 

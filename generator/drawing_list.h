@@ -19,10 +19,24 @@ extern uint16_t lastSeed;
 extern RandomSource drawingSource;
 
 void setSeed(uint16_t seed);
+// One step of the generator's state, and two steps at once: the same arithmetic modulo 2^32.
+constexpr uint32_t kStepFactor = 214013u;
+constexpr uint32_t kStepIncrement = 2531011u;
+constexpr uint32_t kTwoStepsFactor = kStepFactor * kStepFactor;
+constexpr uint32_t kTwoStepsIncrement = kStepFactor * kStepIncrement + kStepIncrement;
+constexpr uint32_t stepState(uint32_t state) {
+    return state * kStepFactor + kStepIncrement;
+}
+// The generator value of a state: 0 to 32767.
+constexpr int16_t valueOf(uint32_t state) {
+    return static_cast<int16_t>((state >> 16) & 0x7FFFu);
+}
+static_assert(stepState(stepState(12345u)) == 12345u * kTwoStepsFactor + kTwoStepsIncrement);
+
 // Advances the state and returns a value from 0 to 32767.
 inline int16_t nextValue(DrawingList& list = drawingList) {
-    list.state = list.state * 214013u + 2531011u; // modulo 2^32
-    return static_cast<int16_t>((list.state >> 16) & 0x7FFFu);
+    list.state = stepState(list.state);
+    return valueOf(list.state);
 }
 // A seed from the low 16 bits of the millisecond counter, different from lastSeed; polls the
 // counter until it moves on.
@@ -48,11 +62,23 @@ inline int32_t scaleToRange(int16_t r, int32_t n) {
 
 // A run of draws held by its caller, such as generateBatch for one password: the drawing
 // list's state and the source, kept in registers while the run lasts. The caller puts the
-// state back into drawingList when it is done.
+// state back into drawingList when it is done. The states of the next two values are found
+// ahead, each two steps from the one two draws before: a draw then never waits for the
+// multiplication of the draw just before it.
 struct DrawRun {
-    DrawingList list = drawingList;
+    DrawingList list = drawingList; // the state of the last value drawn
     RandomSource source = drawingSource;
+    uint32_t next = stepState(list.state);
+    uint32_t afterNext = stepState(next);
 };
+
+// nextValue within a run: the same values in the same order.
+inline int16_t nextValue(DrawRun& run) {
+    run.list.state = run.next;
+    run.next = run.afterNext;
+    run.afterNext = run.list.state * kTwoStepsFactor + kTwoStepsIncrement;
+    return valueOf(run.list.state);
+}
 
 // For "X" a length from 1 to passwordLength; for any other letter an index into
 // classPool(classLetter). Takes exactly one value of the classic generator, or one uniform
@@ -60,7 +86,7 @@ struct DrawRun {
 // works from the class's draw within a run.
 inline int16_t randomIndex(ClassDraw& draw, DrawRun& run) {
     if (run.source == RandomSource::classic) {
-        const auto r = static_cast<uint64_t>(nextValue(run.list));
+        const auto r = static_cast<uint64_t>(nextValue(run));
         return draw.picks.data()[(r * draw.multiplier) >> 32]; // at most size: no check
     }
     return static_cast<int16_t>(draw.first + static_cast<int32_t>(draw.dice.next()));
@@ -73,11 +99,19 @@ inline int16_t randomIndex(char classLetter) {
 }
 
 // Draws one character of the class into buffer[0], a zero into buffer[1]; returns buffer.
-inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
-    const int16_t i = randomIndex(draw, run);
-    buffer[0] = draw.pool.data()[i]; // the index lies inside the pool: no check
+// The classic generator's value picks the character straight from the class's table of
+// pool[randomIndex] for every value; the system's draws the index and reads the pool.
+inline char* drawCharacter(const DrawStep& step, char buffer[2], DrawRun& run) {
+    if (run.source == RandomSource::classic) {
+        buffer[0] = step.character(static_cast<uint16_t>(nextValue(run)));
+    } else {
+        buffer[0] = step.pool[randomIndex(*step.draw, run)]; // inside the pool: no check
+    }
     buffer[1] = '\0';
     return buffer;
+}
+inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
+    return drawCharacter(draw.step, buffer, run);
 }
 // "X" is the length draw; as a character class (a mask read from a file) it stands for the
 // whole password, so the index always lies inside the pool it is read from.

@@ -54,10 +54,10 @@ class PasswordCharacters {
 };
 
 // acceptCharacter for a class's prepared draw and the characters of the password so far.
-[[gnu::always_inline]] inline int16_t acceptCharacter(const ClassDraw& draw, char ch,
+[[gnu::always_inline]] inline int16_t acceptCharacter(const DrawStep& step, char ch,
                                                       const PasswordCharacters& sofar) {
     // subjectToUniqueness(ch, classLetter), prepared with the class's draw.
-    if (draw.underUniqueness[static_cast<uint8_t>(ch)] != 1) {
+    if (!step.underUniqueness(ch)) {
         return 1;
     }
     return sofar.holds(ch) ? -1 : 1;
@@ -65,59 +65,68 @@ class PasswordCharacters {
 
 // Whether some character of the class's pool could still be appended; a validated profile
 // always leaves one.
-[[gnu::noinline]] bool someCharacterAcceptable(const ClassDraw& draw,
+[[gnu::noinline]] bool someCharacterAcceptable(const DrawStep& step,
                                                const PasswordCharacters& sofar) {
-    return std::any_of(draw.pool.begin(), draw.pool.end(),
-                       [&](char ch) { return acceptCharacter(draw, ch, sofar) == 1; });
+    const std::string& pool = step.draw->pool;
+    return std::any_of(pool.begin(), pool.end(),
+                       [&](char ch) { return acceptCharacter(step, ch, sofar) == 1; });
 }
 
 // Draws again while the character breaks a uniqueness rule. After many refusals in a row it
 // makes sure that the pool still holds an acceptable character at all: a profile taken
 // unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
 [[gnu::always_inline]] inline char
-redrawUntilAccepted(ClassDraw& draw, char ch, const PasswordCharacters& sofar, DrawRun& run) {
+redrawUntilAccepted(const DrawStep& step, char ch, const PasswordCharacters& sofar, DrawRun& run) {
     constexpr int kAttemptsBeforeCheck = 64;
     char drawn[2];
-    for (int attempts = 0; acceptCharacter(draw, ch, sofar) != 1; ++attempts) {
-        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(draw, sofar))
+    for (int attempts = 0; acceptCharacter(step, ch, sofar) != 1; ++attempts) {
+        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(step, sofar))
             [[unlikely]] {
             break;
         }
-        ch = drawCharacter(draw, drawn, run)[0];
+        ch = drawCharacter(step, drawn, run)[0];
     }
     return ch;
 }
 
-[[gnu::always_inline]] inline void fillSlot(ClassDraw* const* positions, int16_t slot,
-                                            int16_t length, bool unique, DrawRun& run) {
-    const PasswordCharacters sofar;
-    char* text = passwordBatch[static_cast<std::size_t>(slot)].data();
-    char drawn[2];
-    for (int16_t j = 0; j < length; ++j) {
-        ClassDraw& draw = *positions[j];
-        char ch = drawCharacter(draw, drawn, run)[0];
-        if (unique) {
-            ch = redrawUntilAccepted(draw, ch, sofar, run);
+// Fills the slots from first up to last with passwords of length characters, the class draw
+// of each position given.
+[[gnu::always_inline]] inline void fillSlots(const DrawStep* positions, int first, int last,
+                                             int length, bool unique, DrawRun& run) {
+    for (int slot = first; slot < last; ++slot) {
+        const PasswordCharacters sofar;
+        char* text = passwordBatch.data()[slot].data(); // slot is below kBatchSlots: no check
+        char drawn[2];
+        for (int j = 0; j < length; ++j) {
+            const DrawStep& step = positions[j];
+            char ch = drawCharacter(step, drawn, run)[0];
+            if (unique && acceptCharacter(step, ch, sofar) != 1) [[unlikely]] {
+                ch = redrawUntilAccepted(step, ch, sofar, run);
+            }
+            sofar.add(ch);
+            text[j] = ch;
         }
-        sofar.add(ch);
-        text[j] = ch;
     }
 }
 
-// fillSlot with the source and whether any rule applies fixed for each copy of its loop, so
-// that no draw tests them.
-void fillSlotFast(ClassDraw* const* positions, int16_t slot, int16_t length, bool unique,
-                  DrawRun& run) {
+// fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
+// that no draw tests them. The draws run from drawingList's state and leave it there.
+void fillSlotsFast(const DrawStep* positions, int first, int last, int length, bool unique) {
+    if (length <= 0) {
+        return; // the slots stay empty and nothing is drawn
+    }
+    DrawRun run;
     const bool classic = run.source == RandomSource::classic;
     if (classic && unique) {
-        fillSlot(positions, slot, length, true, run);
+        fillSlots(positions, first, last, length, true, run);
     } else if (classic) {
-        fillSlot(positions, slot, length, false, run);
+        fillSlots(positions, first, last, length, false, run);
     } else if (unique) {
-        fillSlot(positions, slot, length, true, run);
+        fillSlots(positions, first, last, length, true, run);
     } else {
-        fillSlot(positions, slot, length, false, run);
+        fillSlots(positions, first, last, length, false, run);
     }
+    drawingList = run.list;
 }
 } // namespace
 
@@ -145,7 +154,7 @@ int16_t subjectToUniqueness(char ch, char classLetter) {
 }
 
 int16_t acceptCharacter(char classLetter, char ch, int16_t slot) {
-    return acceptCharacter(classDraw(classLetter), ch, PasswordCharacters(slotText(slot)));
+    return acceptCharacter(classDraw(classLetter).step, ch, PasswordCharacters(slotText(slot)));
 }
 
 void generateBatch() {
@@ -156,13 +165,6 @@ void generateBatch() {
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }
-    int32_t length = 0; // createMethod 1 draws each password's length
-    if (p.createMethod == 2) {
-        length = p.passwordLength;
-    } else if (p.createMethod != 1) {
-        length = static_cast<int32_t>(profileTextView(p.passwordMask).size());
-    }
-    length = std::clamp<int32_t>(length, 0, kMaxPasswordLength);
     const bool unique = flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) ||
                         flagSet(p.uniqueVowels) || flagSet(p.uniqueDigits) ||
                         flagSet(p.uniqueOther);
@@ -170,7 +172,14 @@ void generateBatch() {
         clearPasswordArea(mainWindow, 0);
     }
     BatchPlan* plan = &currentBatchPlan();
-    ClassDraw* const* positions = plan->positions().data();
+    const DrawStep* positions = plan->positions().data();
+    int32_t length = plan->fixedLength();
+    // Without a reset, a dialog or a length of its own before each password, the batch is one
+    // run of draws.
+    if (p.reseedPolicy != 2 && p.reseedPolicy != 3 && p.createMethod != 1) {
+        fillSlotsFast(positions, 0, kBatchSlots, length, unique);
+        return;
+    }
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (p.reseedPolicy == 3) {
             runModalDialog("VALGFRITT", PROCVALGFRITT);
@@ -184,9 +193,7 @@ void generateBatch() {
         if (p.createMethod == 1) {
             length = std::min<int32_t>(randomIndex('X'), kMaxPasswordLength);
         }
-        DrawRun run;
-        fillSlotFast(positions, i, static_cast<int16_t>(length), unique, run);
-        drawingList = run.list;
+        fillSlotsFast(positions, i, i + 1, length, unique);
         if (p.reseedPolicy == 3) {
             paintPasswordLine(mainWindow, 0, i);
         }

@@ -3,6 +3,7 @@
 #include "platform/random_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 __extension__ typedef unsigned __int128 Product;
@@ -49,6 +50,13 @@ SystemDice::SystemDice(uint32_t bound, WordSource words) : words_(words), bound_
             rejectBelow_ = rejectBelow;
         }
     }
+    if (bound_ <= kPairedBounds) {
+        square_ = bound_ * bound_;
+        pairs_.resize(static_cast<std::size_t>(square_));
+        for (uint32_t p = 0; p < square_; ++p) {
+            pairs_[p] = {p % bound, p / bound};
+        }
+    }
 }
 
 void SystemDice::refill() {
@@ -61,14 +69,34 @@ void SystemDice::refill() {
     // overlap. The numbers are handed out from the end, so the first word's go on top and
     // each word's first digit last.
     const unsigned k = perWord_;
+    uint32_t* const secondRolls = rolls_.data(); // 2k numbers fit: see the constructor
+    uint32_t* const firstRolls = rolls_.data() + k;
+    // Copied out of the members, which the stores into the rolls might change as far as the
+    // compiler can tell.
+    const Pair* const pairs = pairs_.data();
+    const uint64_t square = square_; // 0 where no pairs serve
+    const uint64_t bound = bound_;
     do {
         uint64_t first = words_();
         uint64_t second = words_();
-        for (unsigned i = k; i-- > 0;) {
-            const Product a = Product{first} * bound_;
-            const Product b = Product{second} * bound_;
-            rolls_[k + i] = static_cast<uint32_t>(a >> 64);
-            rolls_[i] = static_cast<uint32_t>(b >> 64);
+        unsigned i = k;
+        // Two digits a multiplication where the table splits them: the product by bound^2 is
+        // the products by bound one after the other, with its high word the two digits.
+        for (; square != 0 && i >= 2; i -= 2) {
+            const Product a = Product{first} * square;
+            const Product b = Product{second} * square;
+            std::memcpy(firstRolls + i - 2, &pairs[static_cast<std::size_t>(a >> 64)],
+                        sizeof(Pair));
+            std::memcpy(secondRolls + i - 2, &pairs[static_cast<std::size_t>(b >> 64)],
+                        sizeof(Pair));
+            first = static_cast<uint64_t>(a);
+            second = static_cast<uint64_t>(b);
+        }
+        while (i-- > 0) {
+            const Product a = Product{first} * bound;
+            const Product b = Product{second} * bound;
+            firstRolls[i] = static_cast<uint32_t>(a >> 64);
+            secondRolls[i] = static_cast<uint32_t>(b >> 64);
             first = static_cast<uint64_t>(a);
             second = static_cast<uint64_t>(b);
         }

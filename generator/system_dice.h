@@ -7,6 +7,7 @@
 // words behind it. k is chosen for the bound so that a word yields the most numbers on average.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class SystemDice {
   public:
@@ -29,8 +30,15 @@ class SystemDice {
     static WordSource defaultWords();
     void refill();
 
+    // Bounds up to this one split the product by bound^2 with a table of bound^2 pairs.
+    static constexpr uint64_t kPairedBounds = 32;
+    // Two numbers as they lie in the rolls: the one handed out second first.
+    using Pair = std::array<uint32_t, 2>;
+
     WordSource words_;
     uint64_t bound_;
+    uint64_t square_ = 0;     // bound^2 where the pairs serve
+    std::vector<Pair> pairs_; // for each p below bound^2: p mod bound, p / bound
     unsigned perWord_ = 0;
     uint64_t rejectBelow_ = 0;          // 2^64 mod bound^perWord
     std::array<uint32_t, 128> rolls_{}; // two words' numbers, overwritten by the next two

@@ -7,12 +7,71 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // A slot's worst case is 25 three-byte characters and the line end; the buffer is written out
 // before a batch could overrun it. A slot is copied whole, so the buffer has room past a full
 // batch for the bytes after the last password.
 constexpr std::size_t kBatchBytes = kBatchSlots * (kMaxPasswordLength * 3 + 1);
 constexpr std::size_t kBufferBytes = 1 << 16;
+
+using Slot = std::array<char, kSlotSize>;
+
+// A slot is its password and zero bytes after it. When every byte of the slot is ASCII, which
+// is itself in UTF-8, copyIfAscii copies the slot whole to out and gives the password's
+// length (up to the first zero byte, at most 25); otherwise it copies nothing and gives
+// kNeedsTable.
+constexpr std::size_t kNeedsTable = ~std::size_t{0};
+
+#if defined(__SSE2__)
+// The slot as two overlapping blocks of 16 bytes, each byte's zero test and high bit gathered
+// into one bit apiece; the same two blocks are the copy.
+std::size_t copyIfAscii(const Slot& slot, char* out) {
+    static_assert(kSlotSize > 16 && kSlotSize <= 32);
+    const __m128i front = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data()));
+    const __m128i back =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data() + kSlotSize - 16));
+    if ((_mm_movemask_epi8(front) | _mm_movemask_epi8(back)) != 0) {
+        return kNeedsTable;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), front);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kSlotSize - 16), back);
+    const __m128i zero = _mm_setzero_si128();
+    const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(front, zero))) |
+                       static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(back, zero)))
+                           << (kSlotSize - 16);
+    return static_cast<std::size_t>(std::countr_zero(zeros | uint32_t{1} << kMaxPasswordLength));
+}
+#else
+// Read as three words and the last two bytes.
+std::size_t copyIfAscii(const Slot& slot, char* out) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    uint64_t high = static_cast<unsigned char>(slot[24]) & 0x80u;
+    std::size_t length = slot[24] != '\0' ? 25 : 24;
+    for (std::size_t w = 3; w-- > 0;) {
+        uint64_t word = 0;
+        std::memcpy(&word, slot.data() + 8 * w, sizeof word);
+        high |= word & kHighBits;
+        if (const uint64_t zeros = (word - kOnes) & ~word & kHighBits; zeros != 0) {
+            length = 8 * w + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+        }
+    }
+    if (high != 0) {
+        return kNeedsTable;
+    }
+    std::memcpy(out, slot.data(), slot.size());
+    return length;
+}
+#endif
+
+// The password's length, up to the first zero byte and at most 25.
+std::size_t lengthOf(const Slot& slot) {
+    return strnlen(slot.data(), kMaxPasswordLength);
+}
 } // namespace
 
 BatchOutput::BatchOutput(std::FILE* stream)
@@ -31,26 +90,11 @@ bool BatchOutput::add(const PasswordBatch& batch, int16_t count) {
     }
     char* out = buffer_.data() + used_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
-        const auto& slot = batch[static_cast<std::size_t>(i)];
-        // A slot is its password and zero bytes after it. Read as three words and the last
-        // two bytes: where the first zero byte is, and whether any byte is outside ASCII,
-        // which alone needs the table.
-        constexpr uint64_t kOnes = 0x0101010101010101u;
-        constexpr uint64_t kHighBits = 0x8080808080808080u;
-        uint64_t high = static_cast<unsigned char>(slot[24]) & 0x80u;
-        std::size_t length = slot[24] != '\0' ? 25 : 24;
-        for (std::size_t w = 3; w-- > 0;) {
-            uint64_t word = 0;
-            std::memcpy(&word, slot.data() + 8 * w, sizeof word);
-            high |= word & kHighBits;
-            if (const uint64_t zeros = (word - kOnes) & ~word & kHighBits; zeros != 0) {
-                length = 8 * w + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-            }
-        }
-        if (high == 0) {
-            std::memcpy(out, slot.data(), slot.size()); // ASCII is itself in UTF-8
-            out += length;
+        const Slot& slot = batch.data()[i]; // i is below kBatchSlots: no check
+        if (const std::size_t copied = copyIfAscii(slot, out); copied != kNeedsTable) {
+            out += copied;
         } else {
+            const std::size_t length = lengthOf(slot);
             for (std::size_t j = 0; j < length; ++j) {
                 const Utf8Char& entry = utf8_[static_cast<unsigned char>(slot[j])];
                 std::memcpy(out, entry.bytes.data(), entry.bytes.size());

@@ -6,6 +6,8 @@
 // from either source. Figures are medians of repeated runs; --short runs each once. Times are
 // processor time.
 #include "bench/generator/floor_loop.h"
+#include "bench/support/child_process.h"
+#include "bench/support/harness.h"
 #include "generator/drawing_list.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
@@ -17,16 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 constexpr uint32_t kClockStart = 1;
@@ -34,35 +29,8 @@ constexpr unsigned long kBatches = 125000;
 constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
 constexpr double kSystemGoal = 1.5;   // the system's generator beside the classic path
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string binDirectory() {
-    std::vector<char> path(4096);
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    std::string self(path.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-    return self.substr(0, self.rfind('/'));
-}
-
-// Runs the program with its standard output into the file; true when it ended with 0.
-bool runProgram(const std::vector<std::string>& args, const char* outPath) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath, O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    int status = -1;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return bench::ownFolder().string();
 }
 
 // Processor time, user and system, rather than wall time: other work on a busy machine then
@@ -79,32 +47,9 @@ double millisecondsOf(const std::function<void()>& work) {
     return cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
 
-double childMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // The processor time of one run of the program, start-up included.
 double programMilliseconds(const std::vector<std::string>& args) {
-    const double before = childMilliseconds();
-    runProgram(args, "/dev/null");
-    return childMilliseconds() - before;
-}
-
-std::string readAll(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char block[1 << 16];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) {
-            bytes.append(block, n);
-        }
-        std::fclose(f);
-    }
-    return bytes;
+    return bench::runCommand(args, ".", {}).cpuMs;
 }
 
 // The medians of the paired runs, and the median of their ratios: a busy moment of the
@@ -115,9 +60,10 @@ void printRatio(const char* what, const std::vector<double>& engine,
     for (std::size_t i = 0; i < engine.size(); ++i) {
         ratios.push_back(engine[i] / floor[i]);
     }
-    const double ratio = median(ratios);
+    const double ratio = bench::median(ratios);
     std::printf("  %-24s %8.1f ms   floor %6.1f ms   ratio %5.2f x (goal %.2f x: %s)\n", what,
-                median(engine), median(floor), ratio, goal, ratio <= goal ? "met" : "missed");
+                bench::median(engine), bench::median(floor), ratio, goal,
+                ratio <= goal ? "met" : "missed");
 }
 
 std::vector<std::string> classicTool() {
@@ -147,13 +93,10 @@ bool programs(int runs) {
     const std::vector<std::string> tool = classicTool();
     const std::vector<std::string> floor = {binDirectory() + "/generator_floor",
                                             std::to_string(kClockStart), std::to_string(kBatches)};
-    const std::string toolOut = "/tmp/bench_generator_tool_" + std::to_string(getpid());
-    const std::string floorOut = "/tmp/bench_generator_floor_" + std::to_string(getpid());
-    const bool ran = runProgram(tool, toolOut.c_str()) && runProgram(floor, floorOut.c_str());
-    const std::string toolBytes = readAll(toolOut);
-    const bool same = ran && !toolBytes.empty() && toolBytes == readAll(floorOut);
-    std::remove(toolOut.c_str());
-    std::remove(floorOut.c_str());
+    const bench::ChildRun toolRun = bench::runCommand(tool, ".", {});
+    const bench::ChildRun floorRun = bench::runCommand(floor, ".", {});
+    const bool same =
+        toolRun.ok && floorRun.ok && !toolRun.output.empty() && toolRun.output == floorRun.output;
     if (!same) {
         std::fputs("bench_generator: tarvelin-gen and generator_floor do not write the same "
                    "passwords\n",
@@ -243,7 +186,7 @@ void perPassword(int runs) {
                 }));
             }
             figure[source == RandomSource::system ? 1 : 0] =
-                median(ms) * 1e6 / (kBatchesEach * kBatchSlots);
+                bench::median(ms) * 1e6 / (kBatchesEach * kBatchSlots);
         }
         selectRandomSource(RandomSource::classic);
         platform::setTickSource({});
@@ -254,16 +197,10 @@ void perPassword(int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0) {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: bench_generator [--short]\n");
-            return 2;
-        }
-    }
-    const int runs = quick ? 1 : 15;
+    const bench::Arguments arguments =
+        bench::parseArguments(argc, argv, "bench_generator [--short | RUNS]");
+    const bool quick = arguments.quick;
+    const int runs = arguments.runs > 0 ? arguments.runs : quick ? 1 : 15;
     std::printf(
         "The classic path: tarvelin-gen --clock %u --batches %lu, 1,000,000 passwords of the\n"
         "default profile; floor: generator_floor, one plain loop with a table from\n"

@@ -43,6 +43,20 @@ std::string platformName() {
 ChildRun runChild(const std::string& program, const fs::path& folder,
                   const std::vector<std::pair<std::string, std::string>>& environment,
                   const std::string& marker) {
+    return runCommand({program}, folder, environment, marker);
+}
+
+ChildRun runCommand(const std::vector<std::string>& command, const fs::path& folder,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::string& marker) {
+    if (command.empty()) {
+        return {};
+    }
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) {
         return {};
@@ -61,7 +75,7 @@ ChildRun runChild(const std::string& program, const fs::path& folder,
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -86,7 +100,10 @@ ChildRun runChild(const std::string& program, const fs::path& folder,
     const auto ms = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
     };
+    run.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKb = usage.ru_maxrss;
     run.ok = marked && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;

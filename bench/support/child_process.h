@@ -30,6 +30,8 @@ std::string platformName();
 
 struct ChildRun {
     bool ok = false;     // it ran, printed the marker (when one was asked) and ended with 0
+    int status = -1;     // its exit code; -1 when it did not end by exiting
+    double wallMs = 0;   // from the start to its end
     double markerMs = 0; // from the start to the marker on standard output
     double cpuMs = 0;    // user and system time of the whole run
     long peakKb = 0;     // its peak resident memory
@@ -40,5 +42,9 @@ struct ChildRun {
 ChildRun runChild(const std::string& program, const std::filesystem::path& folder,
                   const std::vector<std::pair<std::string, std::string>>& environment,
                   const std::string& marker = {});
+// The same for a command line: the program and its arguments.
+ChildRun runCommand(const std::vector<std::string>& command, const std::filesystem::path& folder,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::string& marker = {});
 
 } // namespace bench

@@ -4,6 +4,8 @@
 // read of the index and judges them: at most 16 MB, and at most the plain read plus one second.
 //
 // bench_name_lookup [--short]: --short uses an index of 10 MB instead of 100 MB.
+#include "bench/support/child_process.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,35 +51,6 @@ double plainReadSeconds(const fs::path& path) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Run {
-    double seconds = 0;
-    long peakKilobytes = 0;
-    int status = -1;
-};
-
-// Runs the tool with the folder as its program directory; its output goes nowhere.
-Run runTool(const fs::path& folder) {
-    const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("QUORREL_HOME", folder.c_str(), 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execl(TARVELIN_GEN, TARVELIN_GEN, "--name", "last", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    Run run;
-    rusage usage{};
-    int status = 0;
-    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKilobytes = usage.ru_maxrss;
-    }
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,17 +63,19 @@ int main(int argc, char** argv) {
     const fs::path folder = pattern;
     writeIndex(folder / "PWINDEX.INS", megabytes * 1024 * 1024);
     const double read = plainReadSeconds(folder / "PWINDEX.INS");
-    const Run tool = runTool(folder);
+    // Its output goes nowhere but the harness's pipe.
+    const bench::ChildRun tool =
+        bench::runCommand({TARVELIN_GEN, "--name", "last"}, folder, {{"QUORREL_HOME", folder}});
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     // Every entry bears the name: the tool refuses with exit 2, after reading the whole index.
     const bool ranThrough = tool.status == 2;
-    const bool memoryWithin = tool.peakKilobytes <= memoryGoalKilobytes;
-    const bool timeWithin = tool.seconds <= read + timeGoalAboveReadSeconds;
+    const bool memoryWithin = tool.peakKb <= memoryGoalKilobytes;
+    const bool timeWithin = tool.wallMs / 1000.0 <= read + timeGoalAboveReadSeconds;
     std::printf("index of %zu MB, every entry named 'last'\n", megabytes);
     std::printf("plain read:              %8.3f s\n", read);
-    std::printf("tarvelin-gen --name last: %7.3f s, peak %ld KB, exit %d\n", tool.seconds,
-                tool.peakKilobytes, tool.status);
+    std::printf("tarvelin-gen --name last: %7.3f s, peak %ld KB, exit %d\n", tool.wallMs / 1000.0,
+                tool.peakKb, tool.status);
     std::printf("memory %s (goal %ld KB), time %s (goal the plain read + %.1f s)\n",
                 memoryWithin ? "within" : "OVER", memoryGoalKilobytes,
                 timeWithin ? "within" : "OVER", timeGoalAboveReadSeconds);

@@ -165,7 +165,7 @@ class QtBackend : public ui::Backend {
     // The toolkit's font for the last font asked for, with its metrics: text is drawn line
     // after line in one font, and making a font is dearer than drawing a line with it.
     struct MadeFont {
-        ui::FontSpec spec;
+        ui::FontSpec asked; // the font it was made for
         QFont font;
         int ascent = 0;
         int height = 0;
@@ -176,7 +176,7 @@ class QtBackend : public ui::Backend {
             return a.height == b.height && a.width == b.width && a.weight == b.weight &&
                    a.italic == b.italic && a.underline == b.underline && a.face == b.face;
         };
-        if (made == nullptr || !same(made->spec, wanted)) {
+        if (made == nullptr || !same(made->asked, wanted)) {
             const QFont font = qtFont(wanted);
             const QFontMetrics metrics(font);
             if (made == nullptr)

@@ -98,11 +98,17 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.table.resize(kGeneratorValues + 256);
         prepareCharacters(draw);
     }
-    draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     for (int ch = 0; ch < 256; ++ch) {
         draw.table[static_cast<std::size_t>(kGeneratorValues + ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
     }
+    draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
+    std::vector<uint32_t> faces;
+    for (const char ch : draw.pool) {
+        const auto byte = static_cast<uint8_t>(ch);
+        faces.push_back(byte | (draw.table[kGeneratorValues + byte] == 1 ? kUnderUniqueness : 0));
+    }
+    draw.characters = SystemDice(std::move(faces));
     draw.step = {draw.table.data(), draw.pool.data(), &draw};
     draw.prepared = true;
 }

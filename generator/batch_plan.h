@@ -33,6 +33,10 @@ constexpr char drawingLetter(char maskLetter) {
 // The values of the classic generator, 0 to 32767.
 constexpr int32_t kGeneratorValues = 32768;
 
+// A class's character as its system die rolls it: the byte, with this bit set when the class's
+// uniqueness rule covers it.
+constexpr uint32_t kUnderUniqueness = 0x100;
+
 struct ClassDraw;
 
 // What a draw of a class reads, gathered in one small block: the batch loop keeps one for each
@@ -69,6 +73,7 @@ struct ClassDraw {
     uint64_t multiplier = 0;
     std::vector<uint8_t> table; // the characters and the uniqueness rules, as DrawStep reads them
     SystemDice dice;            // the system's generator: a number from 0 to size - 1
+    SystemDice characters;      // and a character of the pool as a face (see kUnderUniqueness)
     DrawStep step;              // the above as one draw reads it
 };
 

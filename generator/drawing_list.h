@@ -100,15 +100,31 @@ inline int16_t randomIndex(char classLetter) {
 
 // Draws one character of the class into buffer[0], a zero into buffer[1]; returns buffer.
 // The classic generator's value picks the character straight from the class's table of
-// pool[randomIndex] for every value; the system's draws the index and reads the pool.
+// pool[randomIndex] for every value; the system's die has the pool's characters for faces.
 inline char* drawCharacter(const DrawStep& step, char buffer[2], DrawRun& run) {
     if (run.source == RandomSource::classic) {
         buffer[0] = step.character(static_cast<uint16_t>(nextValue(run)));
     } else {
-        buffer[0] = step.pool[randomIndex(*step.draw, run)]; // inside the pool: no check
+        buffer[0] = static_cast<char>(step.draw->characters.next()); // the face's byte
     }
     buffer[1] = '\0';
     return buffer;
+}
+
+// A character drawn for a password, and whether the class's uniqueness rule covers it.
+struct DrawnCharacter {
+    char ch;
+    bool underUniqueness;
+};
+// drawCharacter with the uniqueness test prepared: the classic generator's value reads both
+// from the class's table, the system's face holds both.
+inline DrawnCharacter drawForPassword(const DrawStep& step, DrawRun& run) {
+    if (run.source == RandomSource::classic) {
+        const char ch = step.character(static_cast<uint16_t>(nextValue(run)));
+        return {ch, step.underUniqueness(ch)};
+    }
+    const uint32_t face = step.draw->characters.next();
+    return {static_cast<char>(face), (face & kUnderUniqueness) != 0};
 }
 inline char* drawCharacter(ClassDraw& draw, char buffer[2], DrawRun& run) {
     return drawCharacter(draw.step, buffer, run);

@@ -72,21 +72,27 @@ class PasswordCharacters {
                        [&](char ch) { return acceptCharacter(step, ch, sofar) == 1; });
 }
 
+// Whether a drawn character may be appended: acceptCharacter with the uniqueness test drawn
+// with it.
+[[gnu::always_inline]] inline bool accepted(DrawnCharacter drawn, const PasswordCharacters& sofar) {
+    return !drawn.underUniqueness || !sofar.holds(drawn.ch);
+}
+
 // Draws again while the character breaks a uniqueness rule. After many refusals in a row it
 // makes sure that the pool still holds an acceptable character at all: a profile taken
 // unvalidated from a file may not, and the password then keeps the repeat instead of hanging.
-[[gnu::always_inline]] inline char
-redrawUntilAccepted(const DrawStep& step, char ch, const PasswordCharacters& sofar, DrawRun& run) {
+[[gnu::always_inline]] inline char redrawUntilAccepted(const DrawStep& step, DrawnCharacter drawn,
+                                                       const PasswordCharacters& sofar,
+                                                       DrawRun& run) {
     constexpr int kAttemptsBeforeCheck = 64;
-    char drawn[2];
-    for (int attempts = 0; acceptCharacter(step, ch, sofar) != 1; ++attempts) {
+    for (int attempts = 0; !accepted(drawn, sofar); ++attempts) {
         if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(step, sofar))
             [[unlikely]] {
             break;
         }
-        ch = drawCharacter(step, drawn, run)[0];
+        drawn = drawForPassword(step, run);
     }
-    return ch;
+    return drawn.ch;
 }
 
 // Fills the slots from first up to last with passwords of length characters, the class draw
@@ -96,12 +102,12 @@ redrawUntilAccepted(const DrawStep& step, char ch, const PasswordCharacters& sof
     for (int slot = first; slot < last; ++slot) {
         const PasswordCharacters sofar;
         char* text = passwordBatch.data()[slot].data(); // slot is below kBatchSlots: no check
-        char drawn[2];
         for (int j = 0; j < length; ++j) {
             const DrawStep& step = positions[j];
-            char ch = drawCharacter(step, drawn, run)[0];
-            if (unique && acceptCharacter(step, ch, sofar) != 1) [[unlikely]] {
-                ch = redrawUntilAccepted(step, ch, sofar, run);
+            const DrawnCharacter drawn = drawForPassword(step, run);
+            char ch = drawn.ch;
+            if (unique && !accepted(drawn, sofar)) [[unlikely]] {
+                ch = redrawUntilAccepted(step, drawn, sofar, run);
             }
             sofar.add(ch);
             text[j] = ch;

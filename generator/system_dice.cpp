@@ -11,23 +11,38 @@ __extension__ typedef unsigned __int128 Product;
 constexpr Product kWordRange = Product{1} << 64;
 
 // Words of the system's random generator, read 65,536 bytes at a time so that a batch costs few
-// calls; a word once used is not left behind.
-uint64_t systemWord() {
-    static std::array<uint64_t, 8192> words{};
-    static std::size_t at = words.size();
-    if (at == words.size()) {
-        platform::systemRandomBytes(words.data(), sizeof words);
-        at = 0;
+// calls. A die takes a block of them and wipes it once split; words left at the end of the
+// buffer, too few for a block, are wiped and read again rather than used twice.
+class SystemWords {
+  public:
+    uint64_t* take(std::size_t count) {
+        if (words_.size() - at_ < count) {
+            std::fill(words_.begin() + static_cast<std::ptrdiff_t>(at_), words_.end(), 0);
+            platform::systemRandomBytes(words_.data(), sizeof words_);
+            at_ = 0;
+        }
+        uint64_t* block = words_.data() + at_;
+        at_ += count;
+        return block;
     }
-    const uint64_t word = words[at];
-    words[at++] = 0;
-    return word;
+
+  private:
+    std::array<uint64_t, 8192> words_{};
+    std::size_t at_ = words_.size();
+};
+
+SystemWords systemWords;
+
+// x * m as its high word, the next digit, and its low word, what is left of x.
+struct Split {
+    uint64_t digit;
+    uint64_t rest;
+};
+inline Split split(uint64_t x, uint64_t m) {
+    const Product product = Product{x} * m;
+    return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
 }
 } // namespace
-
-SystemDice::WordSource SystemDice::defaultWords() {
-    return systemWord;
-}
 
 SystemDice::SystemDice(uint32_t bound, WordSource words) : words_(words), bound_(bound) {
     if (bound_ <= 1) {
@@ -59,52 +74,84 @@ SystemDice::SystemDice(uint32_t bound, WordSource words) : words_(words), bound_
     }
 }
 
+SystemDice::SystemDice(std::vector<uint32_t> faces, WordSource words)
+    : SystemDice(static_cast<uint32_t>(faces.size()), words) {
+    faces_ = std::move(faces);
+    for (Pair& pair : pairs_) {
+        pair = {faces_[pair[0]], faces_[pair[1]]};
+    }
+}
+
 void SystemDice::refill() {
     if (perWord_ == 0) { // a bound of 0 or 1
-        rolls_.fill(0);
+        rolls_.fill(faces_.empty() ? 0 : faces_[0]);
         left_ = static_cast<unsigned>(rolls_.size());
         return;
     }
-    // Two words at a time: their multiplications depend on nothing of each other, so they
-    // overlap. The numbers are handed out from the end, so the first word's go on top and
-    // each word's first digit last.
+    if (square_ != 0) {
+        rollWords<false, true>(); // the pairs hold the faces
+    } else if (faces_.empty()) {
+        rollWords<false, false>();
+    } else {
+        rollWords<true, false>();
+    }
+}
+
+// Splits as many words as the rolls hold (one at a time from a scripted source), each into its
+// numbers above those of the words before, the most significant on top; a refused word's
+// numbers are overwritten by the next word's.
+template <bool kFaces, bool kPaired> void SystemDice::rollWords() {
     const unsigned k = perWord_;
-    uint32_t* const secondRolls = rolls_.data(); // 2k numbers fit: see the constructor
-    uint32_t* const firstRolls = rolls_.data() + k;
     // Copied out of the members, which the stores into the rolls might change as far as the
     // compiler can tell.
     const Pair* const pairs = pairs_.data();
-    const uint64_t square = square_; // 0 where no pairs serve
+    const uint64_t square = square_;
     const uint64_t bound = bound_;
-    do {
-        uint64_t first = words_();
-        uint64_t second = words_();
-        unsigned i = k;
-        // Two digits a multiplication where the table splits them: the product by bound^2 is
-        // the products by bound one after the other, with its high word the two digits.
-        for (; square != 0 && i >= 2; i -= 2) {
-            const Product a = Product{first} * square;
-            const Product b = Product{second} * square;
-            std::memcpy(firstRolls + i - 2, &pairs[static_cast<std::size_t>(a >> 64)],
-                        sizeof(Pair));
-            std::memcpy(secondRolls + i - 2, &pairs[static_cast<std::size_t>(b >> 64)],
-                        sizeof(Pair));
-            first = static_cast<uint64_t>(a);
-            second = static_cast<uint64_t>(b);
+    const uint64_t rejectBelow = rejectBelow_;
+    const uint32_t* const faces = faces_.data();
+    // The k numbers of x from out on; where the next word's go: above them, or over them when
+    // x is refused.
+    const auto splitWord = [=](uint64_t x, uint32_t* const out) {
+        uint32_t* digits = out + k;
+        if constexpr (kPaired) {
+            // Two digits a multiplication: the product by bound^2 is the products by bound one
+            // after the other, with its high word the two digits. An odd digit at the end is
+            // the first of the pair (digit, 0).
+            for (unsigned i = k / 2; i > 0; --i) {
+                const Split s = split(x, square);
+                digits -= 2;
+                std::memcpy(digits, &pairs[s.digit], sizeof(Pair));
+                x = s.rest;
+            }
+            if (k % 2 != 0) {
+                const Split s = split(x, bound);
+                *--digits = pairs[s.digit][0];
+                x = s.rest;
+            }
+        } else {
+            for (unsigned i = k; i > 0; --i) {
+                const Split s = split(x, bound);
+                *--digits = kFaces ? faces[s.digit] : static_cast<uint32_t>(s.digit);
+                x = s.rest;
+            }
         }
-        while (i-- > 0) {
-            const Product a = Product{first} * bound;
-            const Product b = Product{second} * bound;
-            firstRolls[i] = static_cast<uint32_t>(a >> 64);
-            secondRolls[i] = static_cast<uint32_t>(b >> 64);
-            first = static_cast<uint64_t>(a);
-            second = static_cast<uint64_t>(b);
+        return x >= rejectBelow ? out + k : out;
+    };
+    uint32_t* const rolls = rolls_.data();
+    uint32_t* filled = rolls;
+    if (words_ != nullptr) {
+        while (filled == rolls) {
+            filled = splitWord(words_(), rolls);
         }
-        const bool firstKept = first >= rejectBelow_;
-        const bool secondKept = second >= rejectBelow_;
-        if (firstKept && !secondKept) {
-            std::copy_n(rolls_.begin() + k, k, rolls_.begin());
+    } else {
+        const unsigned blockSize = static_cast<unsigned>(rolls_.size()) / k;
+        while (filled == rolls) {
+            uint64_t* const block = systemWords.take(blockSize);
+            for (const uint64_t* word = block; word != block + blockSize; ++word) {
+                filled = splitWord(*word, filled);
+            }
+            std::fill_n(block, blockSize, 0);
         }
-        left_ = k * (unsigned{firstKept} + unsigned{secondKept});
-    } while (left_ == 0);
+    }
+    left_ = static_cast<unsigned>(filled - rolls);
 }

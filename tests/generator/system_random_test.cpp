@@ -39,20 +39,31 @@ struct ChiSquare {
     double limit;
 };
 
-ChiSquare chiSquare(const std::vector<uint64_t>& counts) {
+// The same against shares of the whole (summing to 1); outcomes with no share are left out.
+ChiSquare chiSquare(const std::vector<uint64_t>& counts, const std::vector<double>& shares) {
     uint64_t total = 0;
     for (const uint64_t c : counts) {
         total += c;
     }
-    const double expected = static_cast<double>(total) / static_cast<double>(counts.size());
     double statistic = 0;
-    for (const uint64_t c : counts) {
-        const double d = static_cast<double>(c) - expected;
+    std::size_t outcomes = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (shares[i] == 0) {
+            EXPECT_EQ(counts[i], 0u) << "outcome " << i;
+            continue;
+        }
+        const double expected = shares[i] * static_cast<double>(total);
+        const double d = static_cast<double>(counts[i]) - expected;
         statistic += d * d / expected;
+        ++outcomes;
     }
-    const double df = static_cast<double>(counts.size() - 1);
+    const double df = static_cast<double>(outcomes - 1);
     const double h = 2.0 / (9.0 * df);
     return {statistic, df * std::pow(1.0 - h + 4.75 * std::sqrt(h), 3.0)};
+}
+
+ChiSquare chiSquare(const std::vector<uint64_t>& counts) {
+    return chiSquare(counts, std::vector<double>(counts.size(), 1.0 / counts.size()));
 }
 
 TEST_F(SystemSourceTest, EveryPoolIsDrawnUniformly) {
@@ -88,6 +99,19 @@ TEST_F(SystemSourceTest, EveryPoolIsDrawnUniformly) {
         }
         const ChiSquare test = chiSquare(counts);
         EXPECT_LT(test.statistic, test.limit);
+        // The characters themselves, which a die of the pool's characters rolls: each as
+        // often as it stands in the pool.
+        std::vector<uint64_t> characters(256);
+        std::vector<double> shares(256);
+        for (const char ch : classPool(pool.letter)) {
+            shares[static_cast<uint8_t>(ch)] += 1.0 / static_cast<double>(n);
+        }
+        char drawn[2];
+        for (std::size_t i = 0; i < n * 2000; ++i) {
+            ++characters[static_cast<uint8_t>(drawCharacter(pool.letter, drawn)[0])];
+        }
+        const ChiSquare characterTest = chiSquare(characters, shares);
+        EXPECT_LT(characterTest.statistic, characterTest.limit);
     }
 }
 

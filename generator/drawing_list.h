@@ -19,11 +19,9 @@ extern uint16_t lastSeed;
 extern RandomSource drawingSource;
 
 void setSeed(uint16_t seed);
-// One step of the generator's state, and two steps at once: the same arithmetic modulo 2^32.
+// One step of the generator's state, modulo 2^32.
 constexpr uint32_t kStepFactor = 214013u;
 constexpr uint32_t kStepIncrement = 2531011u;
-constexpr uint32_t kTwoStepsFactor = kStepFactor * kStepFactor;
-constexpr uint32_t kTwoStepsIncrement = kStepFactor * kStepIncrement + kStepIncrement;
 constexpr uint32_t stepState(uint32_t state) {
     return state * kStepFactor + kStepIncrement;
 }
@@ -31,7 +29,6 @@ constexpr uint32_t stepState(uint32_t state) {
 constexpr int16_t valueOf(uint32_t state) {
     return static_cast<int16_t>((state >> 16) & 0x7FFFu);
 }
-static_assert(stepState(stepState(12345u)) == 12345u * kTwoStepsFactor + kTwoStepsIncrement);
 
 // Advances the state and returns a value from 0 to 32767.
 inline int16_t nextValue(DrawingList& list = drawingList) {
@@ -62,21 +59,15 @@ inline int32_t scaleToRange(int16_t r, int32_t n) {
 
 // A run of draws held by its caller, such as generateBatch for one password: the drawing
 // list's state and the source, kept in registers while the run lasts. The caller puts the
-// state back into drawingList when it is done. The states of the next two values are found
-// ahead, each two steps from the one two draws before: a draw then never waits for the
-// multiplication of the draw just before it.
+// state back into drawingList when it is done.
 struct DrawRun {
     DrawingList list = drawingList; // the state of the last value drawn
     RandomSource source = drawingSource;
-    uint32_t next = stepState(list.state);
-    uint32_t afterNext = stepState(next);
 };
 
 // nextValue within a run: the same values in the same order.
 inline int16_t nextValue(DrawRun& run) {
-    run.list.state = run.next;
-    run.next = run.afterNext;
-    run.afterNext = run.list.state * kTwoStepsFactor + kTwoStepsIncrement;
+    run.list.state = stepState(run.list.state);
     return valueOf(run.list.state);
 }
 

@@ -106,10 +106,12 @@ class PasswordCharacters {
             const DrawStep& step = positions[j];
             const DrawnCharacter drawn = drawForPassword(step, run);
             char ch = drawn.ch;
-            if (unique && !accepted(drawn, sofar)) [[unlikely]] {
-                ch = redrawUntilAccepted(step, drawn, sofar, run);
+            if (unique) {
+                if (!accepted(drawn, sofar)) [[unlikely]] {
+                    ch = redrawUntilAccepted(step, drawn, sofar, run);
+                }
+                sofar.add(ch); // without a rule nothing asks what the password holds
             }
-            sofar.add(ch);
             text[j] = ch;
         }
     }
@@ -163,6 +165,19 @@ int16_t acceptCharacter(char classLetter, char ch, int16_t slot) {
     return acceptCharacter(classDraw(classLetter).step, ch, PasswordCharacters(slotText(slot)));
 }
 
+namespace {
+bool anyUniquenessRule(const PasswordProfile& p) {
+    return flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) || flagSet(p.uniqueVowels) ||
+           flagSet(p.uniqueDigits) || flagSet(p.uniqueOther);
+}
+
+// Without a reset, a dialog or a length of its own before each password, a batch is one run
+// of draws.
+bool oneRunOfDraws(const PasswordProfile& p) {
+    return p.reseedPolicy != 2 && p.reseedPolicy != 3 && p.createMethod != 1;
+}
+} // namespace
+
 void generateBatch() {
     const PasswordProfile& p = passwordProfile;
     for (auto& slot : passwordBatch) {
@@ -171,18 +186,14 @@ void generateBatch() {
     if (p.reseedPolicy == 1) {
         resetDrawingList();
     }
-    const bool unique = flagSet(p.uniqueAll) || flagSet(p.uniqueConsonants) ||
-                        flagSet(p.uniqueVowels) || flagSet(p.uniqueDigits) ||
-                        flagSet(p.uniqueOther);
+    const bool unique = anyUniquenessRule(p);
     if (p.reseedPolicy == 3) {
         clearPasswordArea(mainWindow, 0);
     }
     BatchPlan* plan = &currentBatchPlan();
     const DrawStep* positions = plan->positions().data();
     int32_t length = plan->fixedLength();
-    // Without a reset, a dialog or a length of its own before each password, the batch is one
-    // run of draws.
-    if (p.reseedPolicy != 2 && p.reseedPolicy != 3 && p.createMethod != 1) {
+    if (oneRunOfDraws(p)) {
         fillSlotsFast(positions, 0, kBatchSlots, length, unique);
         return;
     }
@@ -204,4 +215,34 @@ void generateBatch() {
             paintPasswordLine(mainWindow, 0, i);
         }
     }
+}
+
+BatchSeries::BatchSeries() {
+    const PasswordProfile& p = passwordProfile;
+    oneRun_ = oneRunOfDraws(p);
+    if (oneRun_) {
+        BatchPlan& plan = currentBatchPlan();
+        positions_ = plan.positions().data();
+        length_ = plan.fixedLength();
+        reset_ = p.reseedPolicy == 1;
+        unique_ = anyUniquenessRule(p);
+    }
+}
+
+void BatchSeries::next() {
+    if (!oneRun_) {
+        generateBatch();
+        return;
+    }
+    // Every batch writes the same length into every slot, so the zeros after it stay.
+    if (!cleared_) {
+        for (auto& slot : passwordBatch) {
+            slot.fill('\0');
+        }
+        cleared_ = true;
+    }
+    if (reset_) {
+        resetDrawingList();
+    }
+    fillSlotsFast(positions_, 0, kBatchSlots, length_, unique_);
 }

@@ -114,8 +114,10 @@ void engineBatches(std::FILE* out, RandomSource source) {
     selectRandomSource(source);
     platform::setTickSource(platform::steppingClock(kClockStart));
     BatchOutput output(out);
+    BatchSeries series;
+    output.expectLength(static_cast<std::size_t>(series.drawnLength()));
     for (unsigned long i = 0; i < kBatches; ++i) {
-        generateBatch();
+        series.next();
         output.add(passwordBatch);
     }
     output.flush();

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 constexpr std::string_view kAllUpper =
@@ -220,6 +222,48 @@ TEST(BatchSameness, BatchesAndGeneratorStateMatchThePlainReference) {
             ASSERT_EQ(drawingList.state, reference.state);
             ASSERT_EQ(lastSeed, reference.lastSeed);
         }
+    }
+}
+
+// A series of batches, which looks the profile up once, against generateBatch for each batch:
+// the same batches and the same generator state, for every kind of profile.
+TEST(BatchSameness, ASeriesDrawsTheBatchesOfGenerateBatch) {
+    std::mt19937 random(496);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        resetToDefaultProfile();
+        if (round > 0) {
+            randomProfile(random, passwordProfile);
+            passwordProfile.reseedPolicy = random() % 2 == 0 ? 1 : 2; // no dialog
+        }
+        const DWORD clock = static_cast<DWORD>(random() % 70000);
+        const uint32_t state = static_cast<uint32_t>(random());
+        const auto drawSix = [&](const auto& draw) {
+            platform::setTickSource(platform::steppingClock(clock));
+            drawingList.state = state;
+            lastSeed = 0;
+            std::vector<std::string> out;
+            for (int b = 0; b < 6; ++b) {
+                draw();
+                for (const auto& slot : passwordBatch) {
+                    out.emplace_back(slot.data(), slot.size()); // every byte of the slot
+                }
+            }
+            out.push_back(std::to_string(drawingList.state) + " " + std::to_string(lastSeed));
+            platform::setTickSource({});
+            return out;
+        };
+        const std::vector<std::string> each = drawSix(generateBatch);
+        // A series starts after a batch of another length, whose bytes must not show.
+        setProfileText(passwordBatch[0], std::string(25, 'q'));
+        std::optional<BatchSeries> series;
+        const std::vector<std::string> inSeries = drawSix([&] {
+            if (!series) {
+                series.emplace();
+            }
+            series->next();
+        });
+        ASSERT_EQ(inSeries, each);
     }
 }
 

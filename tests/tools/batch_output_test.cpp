@@ -77,7 +77,8 @@ struct OutputRun {
     Sink sink;
 };
 
-OutputRun run(uint64_t count, std::size_t room = std::numeric_limits<std::size_t>::max()) {
+OutputRun run(uint64_t count, std::size_t room = std::numeric_limits<std::size_t>::max(),
+              std::size_t expectedLength = 0) {
     OutputRun r;
     r.sink.room = room;
     draws = 0;
@@ -86,6 +87,7 @@ OutputRun run(uint64_t count, std::size_t room = std::numeric_limits<std::size_t
     std::FILE* stream = openSink(r.sink);
     {
         BatchOutput output(stream);
+        output.expectLength(expectedLength);
         r.written = writePasswords(output, count, fakeDraw);
     }
     std::fclose(stream);
@@ -108,12 +110,18 @@ TEST(BatchOutput, EveryPasswordDrawnIsWrittenOnceInOrder) {
         {8 * 3000 + 5, "\x80", "\xE2\x82\xAC"}, // and a euro sign three, past many writes
         {8 * 3000, longAscii, longAscii},
     };
-    for (const Case& c : cases) {
-        tail = c.tail;
-        const OutputRun r = run(c.count);
-        EXPECT_TRUE(r.written) << c.count;
-        EXPECT_EQ(r.sink.taken, expectedLines(c.count, c.tailUtf8)) << c.count;
-        EXPECT_EQ(static_cast<uint64_t>(draws), (c.count + kBatchSlots - 1) / kBatchSlots);
+    // The length the passwords are expected to have changes nothing, whether they have it
+    // (3 to 22 characters here) or end sooner or later.
+    for (const std::size_t expectedLength : {0, 3, 4, 5, 16, 21, 22, 25}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(expectedLength);
+            tail = c.tail;
+            const OutputRun r =
+                run(c.count, std::numeric_limits<std::size_t>::max(), expectedLength);
+            EXPECT_TRUE(r.written) << c.count;
+            EXPECT_EQ(r.sink.taken, expectedLines(c.count, c.tailUtf8)) << c.count;
+            EXPECT_EQ(static_cast<uint64_t>(draws), (c.count + kBatchSlots - 1) / kBatchSlots);
+        }
     }
     tail.clear();
 }

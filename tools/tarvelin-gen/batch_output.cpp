@@ -27,6 +27,28 @@ using Slot = std::array<char, kSlotSize>;
 constexpr std::size_t kNeedsTable = ~std::size_t{0};
 
 #if defined(__SSE2__)
+// copyIfAscii for a slot expected to hold a password of length characters (1 to 25): when its
+// first length bytes are ASCII and not zero and the byte after them is zero, the slot is
+// copied whole and length given; otherwise nothing is copied and kNeedsTable given.
+std::size_t copyIfAsciiOfLength(const Slot& slot, std::size_t length, char* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i front = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data()));
+    auto high = static_cast<uint32_t>(_mm_movemask_epi8(front));
+    auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(front, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), front);
+    if (length >= 16) { // the byte after the password lies in the back block
+        const __m128i back =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.data() + kSlotSize - 16));
+        high |= static_cast<uint32_t>(_mm_movemask_epi8(back)) << (kSlotSize - 16);
+        zeros |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(back, zero)))
+                 << (kSlotSize - 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kSlotSize - 16), back);
+    }
+    const uint32_t password = (uint32_t{1} << length) - 1;
+    const uint32_t end = uint32_t{1} << length;
+    return (high & password) == 0 && (zeros & (password | end)) == end ? length : kNeedsTable;
+}
+
 // The slot as two overlapping blocks of 16 bytes, each byte's zero test and high bit gathered
 // into one bit apiece; the same two blocks are the copy.
 std::size_t copyIfAscii(const Slot& slot, char* out) {
@@ -46,6 +68,13 @@ std::size_t copyIfAscii(const Slot& slot, char* out) {
     return static_cast<std::size_t>(std::countr_zero(zeros | uint32_t{1} << kMaxPasswordLength));
 }
 #else
+std::size_t copyIfAscii(const Slot& slot, char* out);
+// Without SSE2 the slot's end is looked for as with any other.
+std::size_t copyIfAsciiOfLength(const Slot& slot, std::size_t length, char* out) {
+    const std::size_t copied = copyIfAscii(slot, out);
+    return copied == length ? copied : kNeedsTable;
+}
+
 // Read as three words and the last two bytes.
 std::size_t copyIfAscii(const Slot& slot, char* out) {
     constexpr uint64_t kOnes = 0x0101010101010101u;
@@ -89,10 +118,15 @@ bool BatchOutput::add(const PasswordBatch& batch, int16_t count) {
         return false;
     }
     char* out = buffer_.data() + used_;
+    const std::size_t expected = expectedLength_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
         const Slot& slot = batch.data()[i]; // i is below kBatchSlots: no check
-        if (const std::size_t copied = copyIfAscii(slot, out); copied != kNeedsTable) {
+        if (const std::size_t copied =
+                expected != 0 ? copyIfAsciiOfLength(slot, expected, out) : kNeedsTable;
+            copied != kNeedsTable) {
             out += copied;
+        } else if (const std::size_t any = copyIfAscii(slot, out); any != kNeedsTable) {
+            out += any;
         } else {
             const std::size_t length = lengthOf(slot);
             for (std::size_t j = 0; j < length; ++j) {
@@ -126,7 +160,7 @@ bool BatchOutput::flush() {
     return !failed_;
 }
 
-bool writePasswords(BatchOutput& output, uint64_t count, void (*draw)()) {
+bool writePasswords(BatchOutput& output, uint64_t count, const std::function<void()>& draw) {
     for (uint64_t left = count; left > 0;) {
         draw();
         const auto take = static_cast<int16_t>(std::min<uint64_t>(left, kBatchSlots));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 class BatchOutput {
@@ -17,6 +18,9 @@ class BatchOutput {
     // Appends the first count slots of the batch (at most eight); false once a write has
     // failed, after which nothing more is gathered or written.
     bool add(const PasswordBatch& batch, int16_t count = kBatchSlots);
+    // The length the passwords of the batches to come are drawn with (1 to 25), or 0 for any:
+    // a slot of that length in ASCII is then copied without looking for its end.
+    void expectLength(std::size_t length) { expectedLength_ = length; }
     // Writes out what is gathered; false when the stream refused it, now or before.
     bool flush();
 
@@ -34,8 +38,9 @@ class BatchOutput {
     // doubles with each write up to the buffer's size.
     std::size_t writeMark_ = 0;
     bool failed_ = false;
+    std::size_t expectedLength_ = 0;
 };
 
 // Draws batches with draw (which fills passwordBatch) and writes the first count passwords
 // drawn; false when the stream refused them, at the first refused write.
-bool writePasswords(BatchOutput& output, uint64_t count, void (*draw)());
+bool writePasswords(BatchOutput& output, uint64_t count, const std::function<void()>& draw);

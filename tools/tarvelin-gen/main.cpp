@@ -55,7 +55,9 @@ int writePasswords(const GenArguments& arguments) {
     BatchOutput output(stdout);
     const uint64_t count =
         arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
-    if (!writePasswords(output, count, generateBatch)) {
+    BatchSeries series;
+    output.expectLength(static_cast<std::size_t>(series.drawnLength()));
+    if (!writePasswords(output, count, [&series] { series.next(); })) {
         std::fputs("tarvelin-gen: the passwords could not be written whole to standard output\n",
                    stderr);
         return 1;

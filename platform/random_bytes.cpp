@@ -6,7 +6,12 @@
 #include <sys/random.h>
 
 namespace platform {
+namespace {
+unsigned long long given = 0;
+} // namespace
+
 void systemRandomBytes(void* buffer, std::size_t size) {
+    given += size;
     auto* at = static_cast<unsigned char*>(buffer);
     while (size > 0) {
         const ssize_t got = getrandom(at, size, 0);
@@ -20,5 +25,9 @@ void systemRandomBytes(void* buffer, std::size_t size) {
         at += got;
         size -= static_cast<std::size_t>(got);
     }
+}
+
+unsigned long long systemRandomBytesGiven() {
+    return given;
 }
 } // namespace platform

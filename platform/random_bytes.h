@@ -7,4 +7,6 @@ namespace platform {
 // interrupted or given fewer bytes. Ends the process when the kernel gives none: a password
 // must never silently come from something weaker.
 void systemRandomBytes(void* buffer, std::size_t size);
+// How many bytes systemRandomBytes has given this process, for a benchmark's count.
+unsigned long long systemRandomBytesGiven();
 } // namespace platform

@@ -13,9 +13,11 @@
 #include "generator/password_profile.h"
 #include "generator/random_source.h"
 #include "platform/clock.h"
+#include "platform/random_bytes.h"
 #include "tools/tarvelin-gen/batch_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -125,6 +127,30 @@ void engineBatches(std::FILE* out, RandomSource source) {
     selectRandomSource(RandomSource::classic);
 }
 
+// What the kernel's random generator alone costs for the bytes one run of the system's
+// generator takes, read as it reads them, 65,536 bytes a call: below this the system's path
+// cannot go, whatever its own work.
+void kernelShare(int runs, double classicMs) {
+    std::FILE* devNull = std::fopen("/dev/null", "wb");
+    const unsigned long long before = platform::systemRandomBytesGiven();
+    engineBatches(devNull, RandomSource::system);
+    const unsigned long long bytes = platform::systemRandomBytesGiven() - before;
+    std::fclose(devNull);
+    static std::array<unsigned char, 65536> block;
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        ms.push_back(millisecondsOf([&] {
+            for (unsigned long long read = 0; read < bytes; read += block.size()) {
+                platform::systemRandomBytes(block.data(), block.size());
+            }
+        }));
+    }
+    const double kernelMs = bench::median(ms);
+    std::printf("  %-24s %8.1f ms   for %.1f MB: the ratio cannot go below %.2f x\n",
+                "the kernel's bytes alone", kernelMs, static_cast<double>(bytes) / 1e6,
+                1.0 + kernelMs / classicMs);
+}
+
 // The engine beside the floor loop, or the system's generator beside the classic one.
 void inProcess(int runs, bool systemBesideClassic) {
     std::FILE* devNull = std::fopen("/dev/null", "wb");
@@ -146,6 +172,9 @@ void inProcess(int runs, bool systemBesideClassic) {
     std::fclose(devNull);
     printRatio("in this process", engineMs, floorMs,
                systemBesideClassic ? kSystemGoal : kClassicGoal);
+    if (systemBesideClassic) {
+        kernelShare(runs, bench::median(floorMs));
+    }
 }
 
 struct Case {

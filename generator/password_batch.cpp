@@ -9,6 +9,7 @@
 #include "shell/shell_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 PasswordBatch passwordBatch{};
@@ -32,13 +33,19 @@ std::string_view slotText(int16_t slot) {
 // each is used while no other is made.
 class PasswordCharacters {
   public:
-    PasswordCharacters() {
-        if (++count_ == 0) {
+    // The numbers of the next count records (count at most 8), taken at once: the first.
+    static uint32_t takeNumbers(uint32_t count) {
+        if (count_ > UINT32_MAX - count) {
             lastPasswordOf_.fill(0);
-            count_ = 1;
+            count_ = 0;
         }
-        mark_ = count_;
+        const uint32_t first = count_ + 1;
+        count_ += count;
+        return first;
     }
+    // A new record with a number taken for it.
+    explicit PasswordCharacters(uint32_t number) : mark_(number) {}
+    PasswordCharacters() : PasswordCharacters(takeNumbers(1)) {}
     explicit PasswordCharacters(std::string_view text) : PasswordCharacters() {
         for (const char ch : text) {
             add(ch);
@@ -99,8 +106,10 @@ class PasswordCharacters {
 // of each position given.
 [[gnu::always_inline]] inline void fillSlots(const DrawStep* positions, int first, int last,
                                              int length, bool unique, DrawRun& run) {
+    const uint32_t firstNumber =
+        unique ? PasswordCharacters::takeNumbers(static_cast<uint32_t>(last - first)) : 0;
     for (int slot = first; slot < last; ++slot) {
-        const PasswordCharacters sofar;
+        const PasswordCharacters sofar(firstNumber + static_cast<uint32_t>(slot - first));
         char* text = passwordBatch.data()[slot].data(); // slot is below kBatchSlots: no check
         for (int j = 0; j < length; ++j) {
             const DrawStep& step = positions[j];

@@ -65,14 +65,14 @@ void prepareClassicDraw(ClassDraw& draw, int32_t bound) {
     }
 }
 
-// The character that each generator value draws, pool[picks[...]], for a class with a pool.
+// The uniqueness rules come first in a class's table, a byte for each character.
+constexpr std::size_t kRules = 256;
+
+// The character of each pick, pool[pick], for a class with a pool.
 void prepareCharacters(ClassDraw& draw) {
-    const int16_t* picks = draw.picks.data();
     const char* pool = draw.pool.data(); // a class with a pool counts its picks from 0
-    uint8_t* characters = draw.table.data();
-    for (int32_t r = 0; r < kGeneratorValues; ++r) {
-        const uint64_t i = (static_cast<uint64_t>(r) * draw.multiplier) >> 32;
-        characters[r] = static_cast<uint8_t>(pool[picks[i]]); // picks lie inside the pool
+    for (std::size_t i = 0; i < draw.picks.size(); ++i) {
+        draw.table[kRules + i] = static_cast<uint8_t>(pool[draw.picks[i]]); // inside the pool
     }
 }
 
@@ -85,7 +85,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = std::max<int32_t>(bound, 1);
         draw.first = 1;
         prepareClassicDraw(draw, bound);
-        draw.table.assign(kGeneratorValues + 256, 0);
+        draw.table.assign(kRules + draw.picks.size(), 0);
     } else {
         // The pool a batch draws from is taken here, once per profile and look-alike setting.
         draw.pool = drawingPool(classLetter);
@@ -95,21 +95,21 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         draw.size = static_cast<int32_t>(draw.pool.size());
         draw.first = 0;
         prepareClassicDraw(draw, draw.size);
-        draw.table.resize(kGeneratorValues + 256);
+        draw.table.resize(kRules + draw.picks.size());
         prepareCharacters(draw);
     }
     for (int ch = 0; ch < 256; ++ch) {
-        draw.table[static_cast<std::size_t>(kGeneratorValues + ch)] =
+        draw.table[static_cast<std::size_t>(ch)] =
             static_cast<uint8_t>(subjectToUniqueness(static_cast<char>(ch), classLetter));
     }
     draw.dice = SystemDice(static_cast<uint32_t>(draw.size));
     std::vector<uint32_t> faces;
     for (const char ch : draw.pool) {
         const auto byte = static_cast<uint8_t>(ch);
-        faces.push_back(byte | (draw.table[kGeneratorValues + byte] == 1 ? kUnderUniqueness : 0));
+        faces.push_back(byte | (draw.table[byte] == 1 ? kUnderUniqueness : 0));
     }
     draw.characters = SystemDice(std::move(faces));
-    draw.step = {draw.table.data(), draw.pool.data(), &draw};
+    draw.step = {draw.table.data(), draw.multiplier, draw.pool.data(), &draw};
     draw.prepared = true;
 }
 

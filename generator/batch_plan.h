@@ -41,18 +41,19 @@ struct ClassDraw;
 
 // What a draw of a class reads, gathered in one small block: the batch loop keeps one for each
 // position of the password, so that a draw follows one pointer at most, never through the
-// class's containers. The class's table holds, for each generator value r, the character the
-// classic draw gives, and after them, for each byte ch, subjectToUniqueness(ch, letter): one
-// block, so that a draw and its uniqueness test read from one pointer.
+// class's containers. The class's table holds, for each byte ch, subjectToUniqueness(ch,
+// letter), and after them the character of each of the class's picks: one small block, so
+// that a draw and its uniqueness test read from one pointer and stay in the nearest cache.
 struct DrawStep {
     const uint8_t* table = nullptr;
+    uint64_t multiplier = 0;    // the class's, as below
     const char* pool = nullptr; // the characters the system's dice index
     ClassDraw* draw = nullptr;  // the class's draw itself
 
-    char character(uint16_t r) const { return static_cast<char>(table[r]); }
-    bool underUniqueness(char ch) const {
-        return table[kGeneratorValues + static_cast<uint8_t>(ch)] == 1;
+    char character(uint16_t r) const {
+        return static_cast<char>(table[256 + ((static_cast<uint64_t>(r) * multiplier) >> 32)]);
     }
+    bool underUniqueness(char ch) const { return table[static_cast<uint8_t>(ch)] == 1; }
 };
 
 // The draw of one class letter. The classic generator's value r (0 to 32767) gives the result
@@ -61,9 +62,9 @@ struct DrawStep {
 // the single-precision step decides otherwise (n a multiple of 31 or 151, for example) the
 // multiplier is 2^32 and picks holds the result for each of the 32,768 values. Which of the two
 // serves is settled by comparing the two with the classic draw's own arithmetic at both ends of
-// every run of values that give one result. A class with a pool also holds, for each value r,
-// the character pool[picks[...]] itself (for "X" a zero), so that drawing a character takes
-// one look-up.
+// every run of values that give one result. A class with a pool also holds, for each pick, the
+// character pool[pick] itself (for "X" a zero), so that drawing a character takes one
+// multiplication and one look-up.
 struct ClassDraw {
     bool prepared = false;
     std::string pool;  // the characters the class draws from; for "X" none

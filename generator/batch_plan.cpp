@@ -109,7 +109,7 @@ void prepareClassDraw(ClassDraw& draw, char classLetter) {
         faces.push_back(byte | (draw.table[byte] == 1 ? kUnderUniqueness : 0));
     }
     draw.characters = SystemDice(std::move(faces));
-    draw.step = {draw.table.data(), draw.multiplier, draw.pool.data(), &draw};
+    draw.step = {draw.table.data(), draw.multiplier, &draw};
     draw.prepared = true;
 }
 

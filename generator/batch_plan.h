@@ -46,9 +46,8 @@ struct ClassDraw;
 // that a draw and its uniqueness test read from one pointer and stay in the nearest cache.
 struct DrawStep {
     const uint8_t* table = nullptr;
-    uint64_t multiplier = 0;    // the class's, as below
-    const char* pool = nullptr; // the characters the system's dice index
-    ClassDraw* draw = nullptr;  // the class's draw itself
+    uint64_t multiplier = 0;   // the class's, as below
+    ClassDraw* draw = nullptr; // the class's draw itself
 
     char character(uint16_t r) const {
         return static_cast<char>(table[256 + ((static_cast<uint64_t>(r) * multiplier) >> 32)]);

@@ -90,8 +90,8 @@ inline int16_t randomIndex(char classLetter) {
 }
 
 // Draws one character of the class into buffer[0], a zero into buffer[1]; returns buffer.
-// The classic generator's value picks the character straight from the class's table of
-// pool[randomIndex] for every value; the system's die has the pool's characters for faces.
+// The classic generator's value picks the character from the class's table of its picks'
+// characters; the system's die has the pool's characters for faces.
 inline char* drawCharacter(const DrawStep& step, char buffer[2], DrawRun& run) {
     if (run.source == RandomSource::classic) {
         buffer[0] = step.character(static_cast<uint16_t>(nextValue(run)));

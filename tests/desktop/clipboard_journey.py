@@ -1,10 +1,12 @@
 """A user marks and copies passwords on a real X server and another program reads the
 clipboard with xclip: Ctrl+C, Ctrl+Insert, a double click and "Copy all passwords"; nothing on
 the primary selection; the clipboard manager's hint; the clipboard emptied after
-ClipboardSeconds, unless another program has taken it meanwhile; Exit."""
+ClipboardSeconds, unless another program has taken it meanwhile (on a second X server at the
+same time); Exit."""
 
 import re
 import subprocess
+import threading
 import time
 
 import desktop_session as ds
@@ -15,17 +17,36 @@ PASSWORD = re.compile(r"^[A-Z]{5}.[0-9]$")
 
 
 def main():
+    # Two programs on two X servers of their own, each with its clipboard, go through their
+    # steps at the same time: the one copies and waits for its clipboard to be emptied, the
+    # other waits for a clearing that must leave another program's text alone.
     ds.need("Xvfb", "xdotool", "xclip")
-    display = ds.Display()
+    failures = []
+    threads = [threading.Thread(target=on_own_display, args=(steps, failures))
+               for steps in (copies_and_clearing, another_programs_text)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if failures:
+        raise failures[0]
+    print("clipboard journey: all steps passed")
+
+
+def on_own_display(steps, failures):
+    display = None
     program = None
     try:
+        display = ds.Display()
         program = ds.Program(display, "[Quorrel]\nClipboardSeconds=%d\n" % SECONDS)
-        journey(program)
+        steps(program)
+    except Exception as e:  # raised again by the main thread
+        failures.append(e)
     finally:
         if program:
             program.close()
-        display.close()
-    print("clipboard journey: all steps passed")
+        if display:
+            display.close()
 
 
 def clipboard_becomes(program, wanted):
@@ -33,7 +54,7 @@ def clipboard_becomes(program, wanted):
                        lambda: program.selection("clipboard") == wanted, timeout=20)
 
 
-def journey(p):
+def copies_and_clearing(p):
     # Copy all from the context menu of the panel: a right click, then its mnemonic.
     p.opening(lambda: p.click_line(0, button=3))
     p.key("a")
@@ -65,23 +86,6 @@ def journey(p):
     waited = time.monotonic() - copied
     assert waited >= SECONDS - 1, "cleared after %.1f s" % waited
 
-    # A text another program put there meanwhile stays.
-    p.click_line(1)
-    p.key("ctrl+c")
-    clipboard_becomes(p, lines[1])
-    other = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
-                             env=p.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, text=True)
-    other.stdin.write("another program's text")
-    other.stdin.close()
-    try:
-        clipboard_becomes(p, "another program's text")
-        time.sleep(SECONDS + 1)
-        assert p.selection("clipboard") == "another program's text"
-    finally:
-        other.terminate()
-        other.wait(timeout=10)
-
     # Exit from the File menu, leaving the new profile unsaved: the program ends with code 0 and
     # leaves the clipboard empty.
     p.click_line(4)
@@ -96,6 +100,28 @@ def journey(p):
     code = p.process.wait(timeout=20)
     assert code == 0, code
     assert p.selection("clipboard") in (None, "")
+
+
+def another_programs_text(p):
+    # A text another program put there after a copy stays when the copy's time is up.
+    p.click_line(1)
+    p.key("ctrl+c")
+    line = ds.wait_for("the copied line", lambda: p.selection("clipboard"), timeout=10)
+    assert PASSWORD.match(line), line
+    copied = time.monotonic()
+    other = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+                             env=p.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, text=True)
+    other.stdin.write("another program's text")
+    other.stdin.close()
+    try:
+        clipboard_becomes(p, "another program's text")
+        # The program's clearing came due SECONDS after its copy, before it was seen here.
+        time.sleep(max(0.0, copied + SECONDS + 1 - time.monotonic()))
+        assert p.selection("clipboard") == "another program's text"
+    finally:
+        other.terminate()
+        other.wait(timeout=10)
 
 
 if __name__ == "__main__":

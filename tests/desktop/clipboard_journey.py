@@ -1,8 +1,8 @@
 """A user marks and copies passwords on a real X server and another program reads the
 clipboard with xclip: Ctrl+C, Ctrl+Insert, a double click and "Copy all passwords"; nothing on
 the primary selection; the clipboard manager's hint; the clipboard emptied after
-ClipboardSeconds, unless another program has taken it meanwhile (on a second X server at the
-same time); Exit."""
+ClipboardSeconds, unless another program has taken it meanwhile; Exit. The three run at the
+same time, each on an X server of its own."""
 
 import re
 import subprocess
@@ -17,13 +17,15 @@ PASSWORD = re.compile(r"^[A-Z]{5}.[0-9]$")
 
 
 def main():
-    # Two programs on two X servers of their own, each with its clipboard, go through their
-    # steps at the same time: the one copies and waits for its clipboard to be emptied, the
-    # other waits for a clearing that must leave another program's text alone.
+    # Three programs on X servers of their own, each with its clipboard, go through their
+    # steps at the same time: the first copies and waits for its clipboard to be emptied, the
+    # second waits for a clearing that must leave another program's text alone, the third
+    # copies and exits.
     ds.need("Xvfb", "xdotool", "xclip")
     failures = []
-    threads = [threading.Thread(target=on_own_display, args=(steps, failures))
-               for steps in (copies_and_clearing, another_programs_text)]
+    threads = [threading.Thread(target=on_own_display, args=(steps, seconds, failures))
+               for steps, seconds in ((copies_and_clearing, SECONDS), (another_programs_text, 1),
+                                      (exit_clears, None))]
     for t in threads:
         t.start()
     for t in threads:
@@ -33,13 +35,15 @@ def main():
     print("clipboard journey: all steps passed")
 
 
-def on_own_display(steps, failures):
+def on_own_display(steps, seconds, failures):
+    """Runs steps(program) with ClipboardSeconds set to seconds (None: the default, 30)."""
     display = None
     program = None
     try:
         display = ds.Display()
-        program = ds.Program(display, "[Quorrel]\nClipboardSeconds=%d\n" % SECONDS)
-        steps(program)
+        ini = "" if seconds is None else "[Quorrel]\nClipboardSeconds=%d\n" % seconds
+        program = ds.Program(display, ini)
+        steps(program, seconds)
     except Exception as e:  # raised again by the main thread
         failures.append(e)
     finally:
@@ -54,7 +58,7 @@ def clipboard_becomes(program, wanted):
                        lambda: program.selection("clipboard") == wanted, timeout=20)
 
 
-def copies_and_clearing(p):
+def copies_and_clearing(p, seconds):
     # Copy all from the context menu of the panel: a right click, then its mnemonic.
     p.opening(lambda: p.click_line(0, button=3))
     p.key("a")
@@ -82,15 +86,18 @@ def copies_and_clearing(p):
 
     # ClipboardSeconds later the clipboard is empty again.
     ds.wait_for("the clipboard to be cleared", lambda: p.selection("clipboard") in (None, ""),
-                timeout=SECONDS + 20)
+                timeout=seconds + 20)
     waited = time.monotonic() - copied
-    assert waited >= SECONDS - 1, "cleared after %.1f s" % waited
+    assert waited >= seconds - 1, "cleared after %.1f s" % waited
 
+
+def exit_clears(p, _):
     # Exit from the File menu, leaving the new profile unsaved: the program ends with code 0 and
-    # leaves the clipboard empty.
+    # leaves the clipboard empty, 30 seconds before the copy's time is up.
     p.click_line(4)
     p.key("ctrl+c")
-    clipboard_becomes(p, lines[4])
+    line = ds.wait_for("the copied line", lambda: p.selection("clipboard"), timeout=10)
+    assert PASSWORD.match(line), line
     p.opening(lambda: p.tool("xdotool", "mousemove", "--window", p.window, "15",
                              str(p.menu_bar // 2), "click", "1"))
     box = p.opening(lambda: p.key("e"))
@@ -102,7 +109,7 @@ def copies_and_clearing(p):
     assert p.selection("clipboard") in (None, "")
 
 
-def another_programs_text(p):
+def another_programs_text(p, seconds):
     # A text another program put there after a copy stays when the copy's time is up.
     p.click_line(1)
     p.key("ctrl+c")
@@ -116,8 +123,8 @@ def another_programs_text(p):
     other.stdin.close()
     try:
         clipboard_becomes(p, "another program's text")
-        # The program's clearing came due SECONDS after its copy, before it was seen here.
-        time.sleep(max(0.0, copied + SECONDS + 1 - time.monotonic()))
+        # The program's clearing came due `seconds` after its copy, before it was seen here.
+        time.sleep(max(0.0, copied + seconds + 1 - time.monotonic()))
         assert p.selection("clipboard") == "another program's text"
     finally:
         other.terminate()

@@ -3,9 +3,9 @@ its own D-Bus session, dbus-run-session): on a desktop with no program for Write
 Help's "User Manual" opens the program's own manual window, whose text a screen reader reads
 from the manual's first heading; with QUORREL_VIEWER set, that program is started on the
 manual instead; a launcher that cannot make its folder says so in the program's message box;
-after Ctrl+C a tooltip at the panel says that the password was copied, and the picture buttons'
-tooltips name their actions (meanwhile, by a second run of this script on an X server of its
-own)."""
+after Ctrl+C a tooltip at the panel says that the password was copied (meanwhile, in a second
+run of this script on an X server of its own), and the picture buttons' tooltips name their
+actions."""
 
 import os
 import shutil
@@ -45,6 +45,7 @@ def main():
                     "mv '%s.args.tmp' '%s.args'\n" % (viewer, viewer, viewer))
         os.chmod(viewer, 0o755)
         with_program(display, dict(reading, QUORREL_VIEWER=viewer), chosen_viewer)
+        with_program(display, reading, help_tooltip)
         launcher_failure(display, reading)
     finally:
         try:
@@ -138,6 +139,11 @@ def copy_note(p):
                 timeout=10, step=0.05)
     assert time.monotonic() - shown < 5, "the note stayed %.1f s" % (time.monotonic() - shown)
     assert p.selection("clipboard") is not None
+
+
+def help_tooltip(p):
+    import pyatspi
+
     # Resting the pointer on the Help bar shows its tooltip.
     p.tool("xdotool", "mousemove", "--window", p.window, "200", str(20 + p.menu_bar))
     p.tool("xdotool", "mousemove_relative", "--", "1", "0")

@@ -23,8 +23,12 @@ def main():
 
 
 def ini_text(program):
-    with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
-        return f.read()
+    """TARVELIN.INI as it is now; empty until the program has written it."""
+    try:
+        with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
 
 
 def copy_all(program):

@@ -24,8 +24,8 @@ def main():
     ds.need("Xvfb", "xdotool", "xclip")
     failures = []
     threads = [threading.Thread(target=on_own_display, args=(steps, seconds, failures))
-               for steps, seconds in ((copies_and_clearing, SECONDS), (another_programs_text, 1),
-                                      (exit_clears, None))]
+               for steps, seconds in ((copies_and_clearing, SECONDS),
+                                      (another_programs_text, SECONDS), (exit_clears, None))]
     for t in threads:
         t.start()
     for t in threads:
@@ -58,14 +58,19 @@ def clipboard_becomes(program, wanted):
                        lambda: program.selection("clipboard") == wanted, timeout=20)
 
 
-def copies_and_clearing(p, seconds):
-    # Copy all from the context menu of the panel: a right click, then its mnemonic.
+def copy_all(p):
+    """Copy all from the context menu of the panel: a right click, then its mnemonic."""
     p.opening(lambda: p.click_line(0, button=3))
     p.key("a")
     text = ds.wait_for("the eight passwords", lambda: p.selection("clipboard"), timeout=10)
     lines = text.split("\n")
     assert len(lines) == 8, lines
     assert all(PASSWORD.match(l) for l in lines), lines
+    return lines
+
+
+def copies_and_clearing(p, seconds):
+    lines = copy_all(p)
 
     # Ctrl+C copies the marked line; Down moves the mark; Ctrl+Insert copies too.
     p.click_line(2)
@@ -94,10 +99,10 @@ def copies_and_clearing(p, seconds):
 def exit_clears(p, _):
     # Exit from the File menu, leaving the new profile unsaved: the program ends with code 0 and
     # leaves the clipboard empty, 30 seconds before the copy's time is up.
+    lines = copy_all(p)
     p.click_line(4)
     p.key("ctrl+c")
-    line = ds.wait_for("the copied line", lambda: p.selection("clipboard"), timeout=10)
-    assert PASSWORD.match(line), line
+    clipboard_becomes(p, lines[4])
     p.opening(lambda: p.tool("xdotool", "mousemove", "--window", p.window, "15",
                              str(p.menu_bar // 2), "click", "1"))
     box = p.opening(lambda: p.key("e"))
@@ -124,7 +129,7 @@ def another_programs_text(p, seconds):
     try:
         clipboard_becomes(p, "another program's text")
         # The program's clearing came due `seconds` after its copy, before it was seen here.
-        time.sleep(max(0.0, copied + seconds + 1 - time.monotonic()))
+        time.sleep(max(0.0, copied + seconds + 0.5 - time.monotonic()))
         assert p.selection("clipboard") == "another program's text"
     finally:
         other.terminate()

@@ -103,10 +103,14 @@ TEST_F(ExecTest, AViewerThatGivesUpAtOnceIsToldLaterAndOneThatEndsWellIsNot) {
 }
 
 TEST_F(ExecTest, TheLaunchNeverWaitsForTheViewer) {
-    // The viewer gives up once the test has looked: when the file "go" is there.
+    // The viewer gives up once the test has looked: when the file "go" is there (or after ten
+    // seconds, should the test never get so far).
     const std::string go = dos.dir().file("go");
     setenv("QUORREL_VIEWER",
-           viewer("late", "while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 3").c_str(), 1);
+           viewer("late", "i=0; while [ ! -e '" + go + "' ] && [ $i -lt 1000 ]; do sleep 0.01; " +
+                              "i=$((i+1)); done; exit 3")
+               .c_str(),
+           1);
     const UINT launched = WinExec("write.exe C:\\x.wri", SW_SHOW);
     EXPECT_GE(launched, 32u);
     bool told = false;

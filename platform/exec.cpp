@@ -29,8 +29,9 @@ std::mutex viewerMutex;
 std::string viewerSetting;
 std::function<bool(const std::string&)> ownViewer;
 
-// How long the desktop's answer about Write documents is waited for.
-constexpr int mimeAnswerMs = 3000;
+// How long the desktop's answer about Write documents is waited for: mimeAnswerTime unless a
+// test has set another.
+std::atomic<int> mimeAnswerMs{static_cast<int>(mimeAnswerTime.count())};
 
 constexpr UINT firstLaunch = 32;
 constexpr UINT notFound = 2;
@@ -173,7 +174,7 @@ bool desktopOpensWriteDocuments() {
     close(out[1]);
     std::string answer;
     bool finished = false;
-    const auto end = Clock::now() + std::chrono::milliseconds(mimeAnswerMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(mimeAnswerMs.load());
     while (started) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -203,6 +204,10 @@ bool desktopOpensWriteDocuments() {
     }
     const bool answered = finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return answered && answer.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void setMimeAnswerTimeForTests(std::chrono::milliseconds wait) {
+    mimeAnswerMs = static_cast<int>(wait.count());
 }
 
 std::string documentToOpen(const std::string& hostPath) {

@@ -23,8 +23,11 @@ std::string documentViewer();
 // (then WinExec returns less than 32). None by default.
 void setOwnDocumentViewer(std::function<bool(const std::string& hostPath)> viewer);
 // Whether `xdg-mime query default application/x-mswrite` names a program; false when xdg-mime
-// is missing, fails or does not answer within a few seconds.
+// is missing, fails or does not answer within mimeAnswerTime.
 bool desktopOpensWriteDocuments();
+inline constexpr std::chrono::milliseconds mimeAnswerTime{3000};
+// For tests: the answer is waited for `wait` instead (mimeAnswerTime puts it back).
+void setMimeAnswerTimeForTests(std::chrono::milliseconds wait);
 // The document write.exe opens for the argument's host path: that path, or $QUORREL_MANUAL (set
 // by the launcher when it could not copy the manual) when nothing is at that path.
 std::string documentToOpen(const std::string& hostPath);

@@ -26,10 +26,18 @@ declare -A rank=([platform]=0 [recvault]=1 [resources]=1 [shell]=2 [generator]=3
                  [profiles]=5 [app]=6)
 
 failed=0
+# The files of the layers, in the order git (or find) lists them; one grep reads them all.
+files=()
 while IFS= read -r -d '' file; do
-  from=${file%%/*}
-  [ -n "${allowed[$from]+x}" ] || continue
-  while IFS=: read -r line target; do
+  [ -n "${allowed[${file%%/*}]+x}" ] && files+=("$file")
+done < <(if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+           git ls-files -z -- '*.cpp' '*.h'
+         else
+           find . -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0'
+         fi)
+if [ ${#files[@]} -gt 0 ]; then
+  while IFS=: read -r file line target; do
+    from=${file%%/*}
     to=${target%%/*}
     [ "$to" = "$from" ] && continue
     [ -n "${rank[$to]+x}" ] || continue
@@ -37,13 +45,9 @@ while IFS= read -r -d '' file; do
       *" $to "*) ;;
       *) echo "$file:$line: $from may not include $target"; failed=1 ;;
     esac
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-           sed 's/^\([0-9]*\):.*"\([^"]*\)".*/\1:\2/')
-done < <(if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-           git ls-files -z -- '*.cpp' '*.h'
-         else
-           find . -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0'
-         fi)
+  done < <(grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${files[@]}" |
+           sed 's/^\([^:]*\):\([0-9]*\):.*"\([^"]*\)".*/\1:\2:\3/')
+fi
 
 # Each library of the build belongs to the layer its name begins with.
 layer_of() {
@@ -59,24 +63,36 @@ symbols() {
   esac
 }
 if [ $# -ge 1 ]; then
-  declare -A defined_in=()
   mapfile -t libraries < <(find "$1/lib" -maxdepth 1 \( -name 'lib*.a' -o -name 'lib*.so' \) | sort)
-  for a in "${libraries[@]}"; do
-    layer=$(layer_of "$a") || continue
-    while read -r sym; do
-      defined_in[$sym]=$layer
-    done < <(symbols "$a" --defined-only | awk 'NF==3 && $3 != "" {print $3}')
+  ranks=""
+  for layer in "${!rank[@]}"; do
+    ranks+="$layer=${rank[$layer]} "
   done
-  for a in "${libraries[@]}"; do
-    layer=$(layer_of "$a") || continue
-    while read -r sym; do
-      owner=${defined_in[$sym]:-}
-      if [ -n "$owner" ] && [ "${rank[$owner]}" -gt "${rank[$layer]}" ]; then
-        echo "$(basename "$a"): needs $(c++filt "$sym") of $owner, a layer above $layer"
-        failed=1
-      fi
-    done < <(symbols "$a" --undefined-only | awk 'NF>=1 {print $NF}' | sort -u)
-  done
+  # D lines name what a library defines, U lines what it needs; a symbol belongs to the last
+  # library (in name order) that defines it.
+  breaches=$(
+    for a in "${libraries[@]}"; do
+      layer=$(layer_of "$a") || continue
+      symbols "$a" --defined-only | awk -v l="$layer" 'NF==3 && $3 != "" {print "D", l, $3}'
+      symbols "$a" --undefined-only | awk 'NF>=1 {print $NF}' | sort -u |
+        awk -v l="$layer" -v n="$(basename "$a")" '{print "U", l, $1, n}'
+    done | awk -v ranks="$ranks" '
+      BEGIN { c = split(ranks, r, " "); for (i = 1; i <= c; i++) { split(r[i], kv, "="); rank[kv[1]] = kv[2] } }
+      $1 == "D" { owner[$3] = $2; next }
+      { needs[++n] = $0 }
+      END {
+        for (i = 1; i <= n; i++) {
+          split(needs[i], f, " ")
+          o = owner[f[3]]
+          if (o != "" && rank[o] + 0 > rank[f[2]] + 0)
+            print f[4] ": needs " f[3] " of " o ", a layer above " f[2]
+        }
+      }' | c++filt
+  )
+  if [ -n "$breaches" ]; then
+    echo "$breaches"
+    failed=1
+  fi
 fi
 [ "$failed" -eq 0 ] && echo "layers: every include and library follows the layers"
 exit "$failed"

@@ -60,7 +60,8 @@ class QtClipboard : public ui::ClipboardBackend {
         copy_ = data;
         timer().stop();
         if (clearAfterSeconds != 0) {
-            timer().start(static_cast<int>(std::min<uint32_t>(clearAfterSeconds, 2000000u) * 1000));
+            timer().start(static_cast<int>(std::min<uint32_t>(clearAfterSeconds, 2000000u) *
+                                           static_cast<uint32_t>(second_)));
         }
     }
 
@@ -83,6 +84,8 @@ class QtClipboard : public ui::ClipboardBackend {
 
     // The clipboard shows our own data while we own it; once another program (or another
     // copy) has taken it, what it shows is another object, and ours has been deleted.
+    void setSecond(int milliseconds) { second_ = milliseconds; }
+
     bool holdsCopy() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         return copy_ && clipboard && clipboard->mimeData(QClipboard::Clipboard) == copy_.data();
@@ -100,13 +103,22 @@ class QtClipboard : public ui::ClipboardBackend {
 
     QPointer<QMimeData> copy_;
     QPointer<QTimer> timer_;
+    int second_ = 1000; // milliseconds
 };
+
+QtClipboard& theClipboard() {
+    static QtClipboard clipboard;
+    return clipboard;
+}
 
 } // namespace
 
 void installClipboard() {
-    static QtClipboard clipboard;
-    ui::setClipboardBackend(&clipboard);
+    ui::setClipboardBackend(&theClipboard());
+}
+
+void setClipboardSecondForTests(int milliseconds) {
+    theClipboard().setSecond(milliseconds);
 }
 
 } // namespace platform::qt

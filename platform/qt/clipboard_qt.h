@@ -3,4 +3,7 @@
 namespace platform::qt {
 // Installs it (a QApplication must exist).
 void installClipboard();
+// For tests: a copy's seconds are counted as `milliseconds` each instead of 1000 (1000 puts
+// them back); for the copies made afterwards.
+void setClipboardSecondForTests(int milliseconds);
 } // namespace platform::qt

@@ -103,6 +103,8 @@ struct OneCopy::Peer {
 namespace {
 constexpr int answerWaitMs = 3000;
 constexpr std::size_t maxPeers = 32;
+// idlePeerMilliseconds, unless a test has set another.
+int idlePeerMs = idlePeerMilliseconds;
 // How long a later copy waits for the lock's holder to serve its socket before it gives up
 // and runs by itself (the holder takes the lock just before it binds).
 constexpr auto serveWait = std::chrono::seconds(5);
@@ -278,7 +280,7 @@ void OneCopy::acceptPeers() {
         peer->readable = new QSocketNotifier(fd, QSocketNotifier::Read);
         peer->idle = new QTimer;
         peer->idle->setSingleShot(true);
-        peer->idle->setInterval(idlePeerMilliseconds);
+        peer->idle->setInterval(idlePeerMs);
         std::weak_ptr<Peer> weak = peer;
         QObject::connect(peer->readable, &QSocketNotifier::activated, peer->readable, [this, weak] {
             if (auto p = weak.lock())
@@ -418,6 +420,14 @@ QByteArray OneCopy::ask(const QByteArray& request) {
         answer.append(chunk, static_cast<qsizetype>(n));
     }
     return answer.left(answer.indexOf('\n')).trimmed();
+}
+
+int idlePeerTime() {
+    return idlePeerMs;
+}
+
+void setIdlePeerTimeForTests(int milliseconds) {
+    idlePeerMs = milliseconds;
 }
 
 } // namespace platform::qt

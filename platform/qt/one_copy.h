@@ -48,5 +48,9 @@ class OneCopy {
 constexpr int maxRequestLine = 300;
 // How long a peer may send nothing (while no request of its own waits in the loop).
 constexpr int idlePeerMilliseconds = 2000;
+// The time a peer may be silent now: idlePeerMilliseconds, or for tests the time set (on the
+// toolkit's thread; for the peers that connect afterwards).
+int idlePeerTime();
+void setIdlePeerTimeForTests(int milliseconds);
 
 } // namespace platform::qt

@@ -142,6 +142,23 @@ COLORREF shownPixel(HWND window, int x, int y) {
     return colourOf(platform::qt::clientWidgetOf(window)->grab().toImage().pixel(x, y));
 }
 
+void clickTheSafe() {
+    mouse(mainWindow, Mouse::Press, 80, 120);
+    mouse(mainWindow, Mouse::Release, 80, 120);
+}
+
+std::vector<COLORREF> panelPixels() {
+    std::vector<COLORREF> pixels;
+    for (int16_t y = 60; y < 190; ++y) {
+        for (int16_t x = 200; x < 440; ++x) {
+            COLORREF c = 0;
+            EXPECT_TRUE(platform::clientPixel(mainWindow, x, y, &c));
+            pixels.push_back(c);
+        }
+    }
+    return pixels;
+}
+
 ShownImage shownImage(HWND window) {
     const QImage shown = platform::qt::clientWidgetOf(window)->grab().toImage();
     ShownImage image{shown.width(), shown.height(), {}};

@@ -40,6 +40,10 @@ struct ShownImage {
     COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 ShownImage shownImage(HWND window);
+// A click on the safe, the picture that draws a new batch, in the main window.
+void clickTheSafe();
+// What the main window shows of the password panel, where the eight passwords are written.
+std::vector<COLORREF> panelPixels();
 
 // Records the names of the dialogs that open and ends each at once through its Cancel button,
 // or its button 1 where it has none.

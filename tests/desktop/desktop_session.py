@@ -33,13 +33,15 @@ def wait_for(what, check, timeout=20.0, step=0.1):
 
 
 class Display:
-    """An Xvfb server on a free display number."""
+    """An Xvfb server on a free display number. It never resets: by default an X server starts
+    afresh whenever its last client has gone, and a poll with xdotool before the program has
+    connected would make the program's connection fail while it does."""
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -107,11 +109,13 @@ class Program:
             raise AssertionError("%s failed: %s" % (" ".join(args), result.stderr))
         return result.stdout
 
-    # The user's hands, at client coordinates of the main window.
+    # The user's hands, at client coordinates of the main window. The X server hands the
+    # program its input in the order sent, so a step only waits for what it needs to see.
     def click(self, x, y, button=1, repeat=1):
+        # The clicks of a double click 60 ms apart; after a single one nothing to wait for.
         self.tool("xdotool", "mousemove", "--window", self.window, str(x),
-                  str(y + self.menu_bar), "click", "--repeat", str(repeat), "--delay", "60",
-                  str(button))
+                  str(y + self.menu_bar), "click", "--repeat", str(repeat), "--delay",
+                  "60" if repeat > 1 else "1", str(button))
 
     def click_line(self, line, button=1, repeat=1):
         self.click(300, FIRST_LINE_TOP + LINE_STEP * line + 7, button, repeat)
@@ -119,7 +123,6 @@ class Program:
     def key(self, *keys):
         for k in keys:
             self.tool("xdotool", "key", "--delay", "40", k)
-            time.sleep(0.15)
 
     # What another program reads.
     def selection(self, which, target=None):
@@ -145,7 +148,7 @@ class ReaderDesktop:
     (dbus-run-session); skips the journey where they cannot be had."""
 
     def __init__(self):
-        need("Xvfb", "xdotool", "xclip", "/usr/libexec/at-spi-bus-launcher")
+        need("Xvfb", "xdotool", "xclip", "dbus-send", "/usr/libexec/at-spi-bus-launcher")
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             print("run me inside dbus-run-session")
             sys.exit(SKIP)
@@ -158,12 +161,21 @@ class ReaderDesktop:
         os.environ["DISPLAY"] = self.display.name
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        wait_for("the accessibility bus", accessibility_bus_up, step=0.02)
 
     def close(self):
         self.bus.terminate()
         self.bus.wait(timeout=10)
         self.display.close()
+
+
+def accessibility_bus_up():
+    """Whether the session bus has the accessibility bus's launcher (org.a11y.Bus)."""
+    result = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True, text=True, timeout=10)
+    return result.returncode == 0 and "boolean true" in result.stdout
 
 
 def run_journey(main):

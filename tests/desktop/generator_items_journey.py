@@ -23,8 +23,12 @@ def main():
 
 
 def ini_text(program):
-    with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
-        return f.read()
+    """TARVELIN.INI as it is now; empty until the program has written it."""
+    try:
+        with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
 
 
 def copy_all(program):
@@ -45,7 +49,10 @@ def check_items(p):
     ds.wait_for("LookAlikes=leave-out", lambda: "LookAlikes=leave-out" in ini_text(p))
     filtered = copy_all(p)
     assert filtered != first, filtered
-    for _ in range(20):
+    # A batch of the default profile holds a look-alike (an O or I among its vowels, a 0 or 1
+    # for its digit) unless all eight passwords miss them, a chance of about 1 in 9,000; three
+    # batches without one leave the filter no room to have failed.
+    for _ in range(3):
         assert not any(c in "0Oo1Il|" for c in filtered), filtered
         p.click(80, 120)  # the safe: a new batch
         filtered = copy_all(p)

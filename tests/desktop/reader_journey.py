@@ -88,7 +88,7 @@ def journey(p):
     nodes = ds.wait_for("the program's interfaces",
                         lambda: [n for n in everything(pyatspi, p.process.pid)
                                  if n.getRole() == pyatspi.ROLE_LIST and n.name == "Passwords"]
-                        or None, timeout=30, step=0.5)
+                        or None, timeout=30, step=0.05)
     panel = nodes[0].accessible
 
     def passwords():
@@ -165,6 +165,15 @@ def journey(p):
     options = p.find_window("^Quorrel - Password options$")
     p.tool("xdotool", "windowfocus", "--sync", options)
     p.key("3", "0")  # over the offered length, which the dialog selects
+    length = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and
+              n.name == "Password Length:"][0].accessible
+
+    def length_text():
+        text = fresh(length).queryText()
+        return text.getText(0, text.characterCount)
+
+    # The keys go through the X server, the press of OK through the bus: the field first.
+    ds.wait_for("the length typed", lambda: length_text() == "30")
     ok = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "OK"]
     ok[0].queryAction().doAction(0)
     dialogs = ds.wait_for("the message box",

@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -138,6 +139,41 @@ TEST_F(SystemSourceTest, BatchPositionsAndLengthsAreUniform) {
     }
 }
 
+// The 16-character passwords seen, up to a million, as two numbers each in a table of open
+// addressing: far quicker than a set of strings for 800,000 of them.
+class SeenPasswords {
+  public:
+    // False when the password was seen before.
+    bool insert(const char* password) {
+        Key key{};
+        std::memcpy(&key.low, password, 8);
+        std::memcpy(&key.high, password + 8, 8);
+        const std::uint64_t hash =
+            (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+        for (std::size_t i = hash >> (64 - kBits);; i = (i + 1) & (kSlots - 1)) {
+            if (!used_[i]) {
+                used_[i] = true;
+                keys_[i] = key;
+                ++size_;
+                return true;
+            }
+            if (keys_[i].low == key.low && keys_[i].high == key.high)
+                return false;
+        }
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    struct Key {
+        std::uint64_t low, high;
+    };
+    static constexpr unsigned kBits = 21;
+    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
+    std::vector<Key> keys_ = std::vector<Key>(kSlots);
+    std::vector<bool> used_ = std::vector<bool>(kSlots);
+    std::size_t size_ = 0;
+};
+
 TEST_F(SystemSourceTest, ALargeProfileAlmostNeverRepeats) {
     // 16 characters from all 84: about 102 bits, so 800,000 passwords are all different
     // unless the generator is broken. The classic generator can give at most 65,536.
@@ -145,12 +181,12 @@ TEST_F(SystemSourceTest, ALargeProfileAlmostNeverRepeats) {
     passwordProfile.passwordLength = 16;
     passwordProfile.separateCase = 1;
     setProfileText(passwordProfile.validChars, "");
-    std::unordered_set<std::string> seen;
+    SeenPasswords seen;
     std::size_t repeats = 0;
     for (int b = 0; b < 100000; ++b) {
         generateBatch();
         for (const auto& slot : passwordBatch) {
-            repeats += seen.insert(std::string(slot.data(), 16)).second ? 0 : 1;
+            repeats += seen.insert(slot.data()) ? 0 : 1;
         }
     }
     EXPECT_EQ(seen.size() + repeats, 800000u);

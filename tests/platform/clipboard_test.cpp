@@ -68,13 +68,20 @@ TEST_F(ToolkitClipboard, AnotherProgramsTextIsNeverCleared) {
 }
 
 TEST_F(ToolkitClipboard, TheCopyIsClearedAfterItsSecondsAndANewCopyStartsAgain) {
+    // Seconds of 100 ms here; the desktop journey waits for real ones.
+    constexpr int second = 100;
+    platform::qt::setClipboardSecondForTests(second);
+    QElapsedTimer copied;
+    copied.start();
     platform::copySecretText("FIRST", 1);
     platform::copySecretText("SECOND", 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "SECOND");
     EXPECT_TRUE(emptiedWithin(20000));
+    EXPECT_GE(copied.elapsed(), second * 9 / 10); // not before its second (less a timer's slack)
     // Without seconds nothing clears it.
     platform::copySecretText("STAYS", 0);
-    EXPECT_FALSE(emptiedWithin(1500));
+    EXPECT_FALSE(emptiedWithin(3 * second));
+    platform::qt::setClipboardSecondForTests(1000);
 }
 
 } // namespace

@@ -103,7 +103,14 @@ TEST_F(ExecTest, AViewerThatGivesUpAtOnceIsToldLaterAndOneThatEndsWellIsNot) {
 }
 
 TEST_F(ExecTest, TheLaunchNeverWaitsForTheViewer) {
-    setenv("QUORREL_VIEWER", viewer("late", "sleep 2; exit 3").c_str(), 1);
+    // The viewer gives up once the test has looked: when the file "go" is there (or after ten
+    // seconds, should the test never get so far).
+    const std::string go = dos.dir().file("go");
+    setenv("QUORREL_VIEWER",
+           viewer("late", "i=0; while [ ! -e '" + go + "' ] && [ $i -lt 1000 ]; do sleep 0.01; " +
+                              "i=$((i+1)); done; exit 3")
+               .c_str(),
+           1);
     const UINT launched = WinExec("write.exe C:\\x.wri", SW_SHOW);
     EXPECT_GE(launched, 32u);
     bool told = false;
@@ -111,6 +118,7 @@ TEST_F(ExecTest, TheLaunchNeverWaitsForTheViewer) {
     // WinExec came back while the viewer still runs; its failure is told once it ends.
     EXPECT_TRUE(platform::checkLaunches());
     EXPECT_FALSE(told);
+    std::ofstream(go) << "";
     EXPECT_TRUE(eventually([&] {
         platform::checkLaunches();
         return told;
@@ -155,21 +163,26 @@ TEST_F(ExecTest, TheDesktopIsAskedForAProgramForWriteDocuments) {
     std::filesystem::create_directories(bin);
     const std::string path = std::getenv("PATH");
     setenv("PATH", (bin + ":" + path).c_str(), 1);
+    using std::chrono::milliseconds;
     const struct {
         const char* body;
         bool opens;
+        milliseconds answerTime; // how long the answer is waited for
     } cases[] = {
-        {"echo libreoffice-writer.desktop", true},
-        {"echo", false},
-        {"echo abiword.desktop; exit 3", false},
-        {"exec sleep 30", false}, // no answer: given up after a few seconds
+        {"echo libreoffice-writer.desktop", true, platform::mimeAnswerTime},
+        {"echo", false, platform::mimeAnswerTime},
+        {"echo abiword.desktop; exit 3", false, platform::mimeAnswerTime},
+        // No answer: given up after the answer time, here a short one.
+        {"exec sleep 30", false, milliseconds(200)},
     };
     for (const auto& c : cases) {
         std::ofstream(bin + "/xdg-mime") << "#!/bin/sh\n" << c.body << "\n";
         chmod((bin + "/xdg-mime").c_str(), 0755);
+        platform::setMimeAnswerTimeForTests(c.answerTime);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(platform::desktopOpensWriteDocuments(), c.opens) << c.body;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        platform::setMimeAnswerTimeForTests(platform::mimeAnswerTime);
     }
     std::filesystem::remove(bin + "/xdg-mime");
     setenv("PATH", bin.c_str(), 1); // no xdg-mime at all

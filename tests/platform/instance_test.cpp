@@ -94,23 +94,36 @@ void runLoopFor(std::chrono::milliseconds span) {
 }
 
 // Fills the first copy's places for peers with connections that send nothing, and waits until
-// they have been silent for longer than a peer may be. They stay open until the second copy has
+// they have been silent for longer than a peer may be (a short time for them; the second copy
+// has the usual time) and hung up, or long past that. They stay open until the second copy has
 // ended, and are returned.
 std::vector<int> holdIdlePeers() {
     if (idlePeersBeforeSecond == 0)
         return {};
     const std::string socketPath =
         platform::oneCopyDirectory() + "/" + std::string(programName) + ".copy";
+    constexpr int idleMs = 300;
+    platform::qt::setIdlePeerTimeForTests(idleMs);
     std::vector<int> idle;
     for (int i = 0; i < idlePeersBeforeSecond; ++i) {
         idle.push_back(connectTo(socketPath));
         runLoopFor(std::chrono::milliseconds(2));
     }
-    runLoopFor(std::chrono::milliseconds(platform::qt::idlePeerMilliseconds + 500));
-    for (const int fd : idle) {
-        char c = 0;
-        idlePeersHungUp += fd >= 0 && recv(fd, &c, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
-    }
+    const auto hungUp = [&idle] {
+        int n = 0;
+        for (const int fd : idle) {
+            char c = 0;
+            n += fd >= 0 && recv(fd, &c, 1, MSG_DONTWAIT) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(platform::qt::idlePeerMilliseconds + 5000);
+    runLoopFor(std::chrono::milliseconds(idleMs));
+    while (hungUp() < idlePeersBeforeSecond && std::chrono::steady_clock::now() < end)
+        runLoopFor(std::chrono::milliseconds(20));
+    platform::qt::setIdlePeerTimeForTests(platform::qt::idlePeerMilliseconds);
+    idlePeersHungUp = hungUp();
     return idle;
 }
 

@@ -41,6 +41,7 @@ class OneCopyTest : public WindowTest {
         setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
     }
     void TearDown() override {
+        platform::qt::setIdlePeerTimeForTests(platform::qt::idlePeerMilliseconds);
         if (saved_.empty())
             unsetenv("XDG_RUNTIME_DIR");
         else
@@ -91,6 +92,21 @@ std::string answerOn(int fd) {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string("<closed>");
 }
 
+enum class Loops { ToolkitOnly, ToolkitAndLayer };
+
+// Lets the toolkit (and the layer's loop) run until an answer line waits on the client, and
+// returns it; "" when none has come within a few seconds.
+std::string answerAfter(Loops loops, int fd) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 0) <= 0 && std::chrono::steady_clock::now() < end) {
+        toolkitOnly(2);
+        if (loops == Loops::ToolkitAndLayer)
+            layerLoop(2);
+    }
+    return answerOn(fd);
+}
+
 void sendLine(int fd, const std::string& line) {
     const std::string data = line + "\n";
     ASSERT_EQ(send(fd, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
@@ -120,8 +136,7 @@ TEST_F(OneCopyTest, ASocketFileLeftBehindDoesNotMakeASecondCopy) {
     EXPECT_FALSE(copy.previousRuns());
     const int client = connectClient(); // and it serves the socket anew
     sendLine(client, "CLASS COPYTEST");
-    toolkitOnly(100);
-    EXPECT_EQ(answerOn(client).rfind("WORD ", 0), 0u);
+    EXPECT_EQ(answerAfter(Loops::ToolkitOnly, client).rfind("WORD ", 0), 0u);
     close(client);
 }
 
@@ -155,9 +170,7 @@ TEST_F(OneCopyTest, ClassRequestsAreAnsweredAndJunkIsRefused) {
     const int client = connectClient();
     for (const auto& c : cases) {
         sendLine(client, c.request);
-        toolkitOnly(50);
-        layerLoop(50);
-        EXPECT_EQ(answerOn(client), c.answer) << c.request;
+        EXPECT_EQ(answerAfter(Loops::ToolkitAndLayer, client), c.answer) << c.request;
     }
     close(client);
 }
@@ -173,9 +186,8 @@ TEST_F(OneCopyTest, ARestoreIsCarriedOutByTheLoopNotWhenItArrives) {
     toolkitOnly(200);
     EXPECT_TRUE(IsIconic(w));
     EXPECT_EQ(answerOn(client), "");
-    layerLoop(100);
+    EXPECT_EQ(answerAfter(Loops::ToolkitAndLayer, client), "OK\n");
     EXPECT_FALSE(IsIconic(w));
-    EXPECT_EQ(answerOn(client), "OK\n");
     close(client);
 }
 
@@ -190,9 +202,7 @@ TEST_F(OneCopyTest, ARaiseWhileADialogIsOpenBringsUpTheDialog) {
     RaiseLog log;
     const int client = connectClient();
     sendLine(client, "RAISE " + std::to_string(owner));
-    toolkitOnly(50);
-    layerLoop(100);
-    EXPECT_EQ(answerOn(client), "OK\n");
+    EXPECT_EQ(answerAfter(Loops::ToolkitAndLayer, client), "OK\n");
     EXPECT_TRUE(log.saw(platform::qt::widgetOf(dialog)));
     EXPECT_FALSE(log.saw(platform::qt::widgetOf(owner)));
     EnableWindow(owner, TRUE);
@@ -227,8 +237,7 @@ TEST_F(OneCopyTest, ALineLongerThanAnyRequestCutsTheClientOff) {
     // The copy goes on serving.
     const int client = connectClient();
     sendLine(client, "CLASS COPYTEST");
-    toolkitOnly(100);
-    EXPECT_EQ(answerOn(client).rfind("WORD ", 0), 0u);
+    EXPECT_EQ(answerAfter(Loops::ToolkitOnly, client).rfind("WORD ", 0), 0u);
     close(client);
 }
 
@@ -251,12 +260,14 @@ TEST_F(OneCopyTest, ClientsBeyondAFewAtOnceAreHungUp) {
     toolkitOnly(100);
     const int client = connectClient(); // the ones that went make room again
     sendLine(client, "CLASS COPYTEST");
-    toolkitOnly(100);
-    EXPECT_EQ(answerOn(client).rfind("WORD ", 0), 0u);
+    EXPECT_EQ(answerAfter(Loops::ToolkitOnly, client).rfind("WORD ", 0), 0u);
     close(client);
 }
 
 TEST_F(OneCopyTest, ASilentClientIsHungUpAndOneThatTalksOrWaitsIsNot) {
+    // A shorter idle time than the program's, for the peers of this test.
+    constexpr int idleMs = 600;
+    platform::qt::setIdlePeerTimeForTests(idleMs);
     platform::qt::OneCopy copy(name);
     const HWND w = make("COPYTEST", WS_CAPTION | WS_MINIMIZEBOX, 0, 0, 100, 50);
     ShowWindow(w, SW_SHOWMINIMIZED);
@@ -272,21 +283,26 @@ TEST_F(OneCopyTest, ASilentClientIsHungUpAndOneThatTalksOrWaitsIsNot) {
         char c = 0;
         return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
     };
+    // The talking client sends a byte every 100 ms, well within the idle time, until the silent
+    // ones are hung up and more than the idle time has passed, or long after that.
     const std::string request = "CLASS COPYTEST";
-    const std::size_t rounds = (platform::qt::idlePeerMilliseconds + 600) / 300;
-    ASSERT_LT(rounds, request.size());
-    for (std::size_t i = 0; i < rounds; ++i) {
-        ASSERT_EQ(send(talking, &request[i], 1, MSG_NOSIGNAL), 1);
-        toolkitOnly(300);
+    const auto start = std::chrono::steady_clock::now();
+    const auto idleOver = start + std::chrono::milliseconds(idleMs + 200);
+    std::size_t rounds = 0;
+    while (rounds + 1 < request.size() &&
+           (std::chrono::steady_clock::now() < idleOver || !hungUp(silent) || !hungUp(answered))) {
+        ASSERT_EQ(send(talking, &request[rounds], 1, MSG_NOSIGNAL), 1);
+        ++rounds;
+        toolkitOnly(100);
     }
+    EXPECT_GT(std::chrono::steady_clock::now(), idleOver);
     EXPECT_TRUE(hungUp(silent));
     EXPECT_TRUE(hungUp(answered));
     EXPECT_FALSE(hungUp(talking));
     EXPECT_FALSE(hungUp(waiting));
     sendLine(talking, request.substr(rounds));
-    layerLoop(100);
-    EXPECT_EQ(answerOn(talking).rfind("WORD ", 0), 0u);
-    EXPECT_EQ(answerOn(waiting), "OK\n");
+    EXPECT_EQ(answerAfter(Loops::ToolkitAndLayer, talking).rfind("WORD ", 0), 0u);
+    EXPECT_EQ(answerAfter(Loops::ToolkitAndLayer, waiting), "OK\n");
     for (const int fd : {silent, answered, talking, waiting})
         close(fd);
 }

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -168,8 +169,20 @@ TEST(GenRandom, AMillionDefaultPasswordsRepeatOnlyByChance) {
     const ToolRun run = runTool({"-n", "1000000"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1000000u);
-    const std::set<std::string> distinct(run.lines.begin(), run.lines.end());
-    const double repeats = kDrawn - static_cast<double>(distinct.size());
+    // Each password is 7 characters of 1 or 2 bytes in UTF-8, at most 8 bytes: one number each,
+    // sorted, tells the distinct ones.
+    std::vector<std::uint64_t> packed;
+    packed.reserve(run.lines.size());
+    for (const std::string& line : run.lines) {
+        ASSERT_LE(line.size(), 8u) << line;
+        std::uint64_t value = 0;
+        std::memcpy(&value, line.data(), line.size());
+        packed.push_back(value);
+    }
+    std::sort(packed.begin(), packed.end());
+    const auto distinct =
+        static_cast<std::size_t>(std::unique(packed.begin(), packed.end()) - packed.begin());
+    const double repeats = kDrawn - static_cast<double>(distinct);
     const double expected = kDrawn - kSpace * (1.0 - std::pow(1.0 - 1.0 / kSpace, kDrawn));
     EXPECT_NEAR(repeats, expected, 6.0 * std::sqrt(expected));
 }

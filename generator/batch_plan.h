@@ -52,6 +52,12 @@ struct DrawStep {
     char character(uint16_t r) const {
         return static_cast<char>(table[256 + ((static_cast<uint64_t>(r) * multiplier) >> 32)]);
     }
+    // character(r) for the value r of a state of the classic generator, read in place: bits 16
+    // to 30 of the state are r * 2^16.
+    char characterOfState(uint32_t state) const {
+        const uint64_t shifted = state & 0x7FFF0000u;
+        return static_cast<char>(table[256 + ((shifted * multiplier) >> 48)]);
+    }
     bool underUniqueness(char ch) const { return table[static_cast<uint8_t>(ch)] == 1; }
 };
 

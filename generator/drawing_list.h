@@ -111,7 +111,8 @@ struct DrawnCharacter {
 // from the class's table, the system's face holds both.
 inline DrawnCharacter drawForPassword(const DrawStep& step, DrawRun& run) {
     if (run.source == RandomSource::classic) {
-        const char ch = step.character(static_cast<uint16_t>(nextValue(run)));
+        run.list.state = stepState(run.list.state); // nextValue, its value read by the step
+        const char ch = step.characterOfState(run.list.state);
         return {ch, step.underUniqueness(ch)};
     }
     const uint32_t face = step.draw->characters.next();

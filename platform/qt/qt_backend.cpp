@@ -108,10 +108,8 @@ class QtBackend : public ui::Backend {
                   std::string_view text, COLORREF foreground, COLORREF background) override {
         if (target.width <= 0 || target.height <= 0)
             return RECT{0, 0, 0, 0};
-        QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
-                     static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
         MadeFont& made = madeFont(wanted);
-        QPainter painter(&image);
+        QPainter painter(&imageOver(target));
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         auto colour = [](COLORREF c) {
             return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -206,6 +204,18 @@ class QtBackend : public ui::Backend {
             made = new MadeFont(wanted);
         }
         return *made;
+    }
+
+    // The toolkit's image over the pixels of `target`, kept for the lines drawn after it into
+    // the same pixels: the toolkit keeps its paint engine with the image.
+    static QImage& imageOver(ui::Image& target) {
+        static QImage* image = new QImage; // kept to the end, past the toolkit's own
+        uchar* pixels = reinterpret_cast<uchar*>(target.pixels.data());
+        if (image->constBits() != pixels || image->width() != target.width ||
+            image->height() != target.height)
+            *image = QImage(pixels, target.width, target.height,
+                            static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
+        return *image;
     }
 
     template <typename F> void with(ui::Window& w, F f) {

@@ -32,6 +32,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 void ClientArea::present(const QRect& changed) {
+    // What lies inside what was asked for since the last paint is shown with it.
+    if (unpainted_.contains(changed))
+        return;
     unpainted_ |= changed;
     update(unpainted_);
 }

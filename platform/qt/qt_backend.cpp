@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/context_menu_qt.h"
+#include "platform/qt/glyph_cells.h"
 #include "platform/qt/launch_watch.h"
 #include "platform/qt/manual_window_qt.h"
 #include "platform/qt/message_box_qt.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/backend.h"
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
@@ -106,28 +108,42 @@ class QtBackend : public ui::Backend {
                   std::string_view text, COLORREF foreground, COLORREF background) override {
         if (target.width <= 0 || target.height <= 0)
             return RECT{0, 0, 0, 0};
-        QImage image(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
-                     static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
-        const MadeFont& made = madeFont(wanted);
-        // Laid out once, for both its width and its glyphs: the same pixels as measuring the
-        // text and drawing it at its baseline, at half the shaping.
-        QTextLayout layout(QString::fromStdString(platform::cp1252ToUtf8(text)), made.font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        const int width = qRound(line.horizontalAdvance());
-        QPainter painter(&image);
+        MadeFont& made = madeFont(wanted);
+        QPainter painter(&imageOver(target));
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(made.font);
         auto colour = [](COLORREF c) {
             return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
         };
-        // Opaque cells: the background first, then the glyphs.
-        painter.fillRect(QRect(x, y, width, made.height), colour(background));
-        painter.setPen(colour(foreground));
-        layout.draw(&painter, QPointF(x, y + made.ascent - line.ascent()));
+        int width = 0;
+        // A line of a fixed-pitch font goes from its characters' glyphs, found once each:
+        // the glyphs and places the layout of the line gives, without shaping it anew.
+        if (GlyphLine glyphs; made.cells.lay(text, &glyphs)) {
+            width = qRound(glyphs.advance);
+            // Opaque cells: the background first, then the glyphs.
+            painter.fillRect(QRect(x, y, width, made.height), colour(background));
+            if (!glyphs.glyphs.isEmpty()) {
+                painter.setPen(colour(foreground));
+                QGlyphRun run;
+                run.setRawFont(made.cells.rawFont());
+                run.setRawData(glyphs.glyphs.constData(), glyphs.positions.constData(),
+                               static_cast<int>(glyphs.glyphs.size()));
+                painter.drawGlyphRun(QPointF(x, y + made.ascent - glyphs.ascent), run);
+            }
+        } else {
+            // Laid out once, for both its width and its glyphs: the same pixels as measuring
+            // the text and drawing it at its baseline, at half the shaping.
+            QTextLayout layout(QString::fromStdString(platform::cp1252ToUtf8(text)), made.font);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            line.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            width = qRound(line.horizontalAdvance());
+            painter.setFont(made.font);
+            painter.fillRect(QRect(x, y, width, made.height), colour(background));
+            painter.setPen(colour(foreground));
+            layout.draw(&painter, QPointF(x, y + made.ascent - line.ascent()));
+        }
         return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + made.height)};
     }
 
@@ -165,25 +181,41 @@ class QtBackend : public ui::Backend {
     // The toolkit's font for the last font asked for, with its metrics: text is drawn line
     // after line in one font, and making a font is dearer than drawing a line with it.
     struct MadeFont {
+        explicit MadeFont(const ui::FontSpec& wanted)
+            : asked(wanted), font(qtFont(wanted)), cells(font) {
+            const QFontMetrics metrics(font);
+            ascent = metrics.ascent();
+            height = metrics.height();
+        }
         ui::FontSpec asked; // the font it was made for
         QFont font;
         int ascent = 0;
         int height = 0;
+        GlyphCells cells;
     };
-    static const MadeFont& madeFont(const ui::FontSpec& wanted) {
+    static MadeFont& madeFont(const ui::FontSpec& wanted) {
         static MadeFont* made = nullptr; // kept to the end, past the toolkit's own
         const auto same = [](const ui::FontSpec& a, const ui::FontSpec& b) {
             return a.height == b.height && a.width == b.width && a.weight == b.weight &&
                    a.italic == b.italic && a.underline == b.underline && a.face == b.face;
         };
         if (made == nullptr || !same(made->asked, wanted)) {
-            const QFont font = qtFont(wanted);
-            const QFontMetrics metrics(font);
-            if (made == nullptr)
-                made = new MadeFont;
-            *made = MadeFont{wanted, font, metrics.ascent(), metrics.height()};
+            delete made;
+            made = new MadeFont(wanted);
         }
         return *made;
+    }
+
+    // The toolkit's image over the pixels of `target`, kept for the lines drawn after it into
+    // the same pixels: the toolkit keeps its paint engine with the image.
+    static QImage& imageOver(ui::Image& target) {
+        static QImage* image = new QImage; // kept to the end, past the toolkit's own
+        uchar* pixels = reinterpret_cast<uchar*>(target.pixels.data());
+        if (image->constBits() != pixels || image->width() != target.width ||
+            image->height() != target.height)
+            *image = QImage(pixels, target.width, target.height,
+                            static_cast<qsizetype>(target.width) * 4, QImage::Format_RGB32);
+        return *image;
     }
 
     template <typename F> void with(ui::Window& w, F f) {

@@ -67,6 +67,32 @@ const BmpView* bitmapFile(HBITMAP bitmap) {
     return file ? &file->view : nullptr;
 }
 
+namespace {
+// The picture's rows as runs of one index, unless they come to a byte a pixel or more.
+bool readIndexRuns(const BmpView& view, std::size_t pixels, PictureRows* rows) {
+    const std::size_t room = pixels / sizeof(IndexRun);
+    std::vector<uint8_t> row(static_cast<std::size_t>(view.width));
+    rows->rowRun.reserve(static_cast<std::size_t>(view.height) + 1);
+    for (int y = 0; y < view.height; ++y) {
+        readBmpIndices(view, y, row.data());
+        rows->rowRun.push_back(static_cast<uint32_t>(rows->runs.size()));
+        for (int x = 0; x < view.width; ++x) {
+            if (x == 0 || row[static_cast<std::size_t>(x)] != rows->runs.back().index)
+                rows->runs.push_back(
+                    IndexRun{static_cast<int16_t>(x), row[static_cast<std::size_t>(x)]});
+        }
+        if (rows->runs.size() + rows->rowRun.size() >= room) {
+            rows->runs = {};
+            rows->rowRun = {};
+            return false;
+        }
+    }
+    rows->rowRun.push_back(static_cast<uint32_t>(rows->runs.size()));
+    rows->runs.shrink_to_fit();
+    return true;
+}
+} // namespace
+
 const PictureRows* pictureRows(HBITMAP bitmap) {
     GdiEntry* e = findObject(bitmap);
     auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
@@ -79,13 +105,18 @@ const PictureRows* pictureRows(HBITMAP bitmap) {
         rows.height = view.height;
         const auto width = static_cast<std::size_t>(view.width);
         // A small picture (a button's face) is copied from most often, and its pixels cost
-        // little: it is decoded whole. A large one (the main picture) keeps a byte a pixel.
+        // little: it is decoded whole. A large one (the main picture) keeps its runs of one
+        // index, or a byte a pixel where those would take more room.
         constexpr std::size_t kWholeUpTo = 32768;
-        if (view.bits <= 8 && width * static_cast<std::size_t>(view.height) > kWholeUpTo) {
+        const std::size_t pixels = width * static_cast<std::size_t>(view.height);
+        if (view.bits <= 8 && pixels > kWholeUpTo) {
             rows.palette = bmpPalette(view);
-            rows.indices.resize(width * static_cast<std::size_t>(view.height));
-            for (int y = 0; y < view.height; ++y)
-                readBmpIndices(view, y, rows.indices.data() + static_cast<std::size_t>(y) * width);
+            if (!readIndexRuns(view, pixels, &rows)) {
+                rows.indices.resize(pixels);
+                for (int y = 0; y < view.height; ++y)
+                    readBmpIndices(view, y,
+                                   rows.indices.data() + static_cast<std::size_t>(y) * width);
+            }
         } else {
             rows.pixels = Image(view.width, view.height);
             for (int y = 0; y < view.height; ++y)

@@ -58,6 +58,23 @@ void presentArea(const DeviceContext& dc, RECT area) {
         backend().present(*w, area);
 }
 
+// `count` pixels of row `y` of a picture held as runs, from column `x` on: each run a fill.
+void copyRuns(const PictureRows& picture, const std::array<uint32_t, 256>& palette, int y, int x,
+              int count, uint32_t* out) {
+    const IndexRun* first = picture.runs.data() + picture.rowRun[static_cast<std::size_t>(y)];
+    const IndexRun* last = picture.runs.data() + picture.rowRun[static_cast<std::size_t>(y) + 1];
+    // The run holding x: the last to start at or before it (a row's first run starts at 0).
+    const IndexRun* run =
+        std::upper_bound(first, last, x, [](int at, const IndexRun& r) { return at < r.start; }) -
+        1;
+    for (const int end = x + count; x < end; ++run) {
+        const int runEnd = run + 1 < last ? run[1].start : picture.width;
+        const int stop = std::min(runEnd, end);
+        out = std::fill_n(out, stop - x, palette[run->index]);
+        x = stop;
+    }
+}
+
 COLORREF classBackground(const Window& w) {
     // Only the stock white brush is known; other brushes leave the image as it is.
     const WindowClass* c = findClass(w.className);
@@ -166,7 +183,7 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     Image* to = targetOf(*d);
     // A bitmap still held as its file is copied from its rows, decoded on its first copy.
     const PictureRows* picture = s->window ? nullptr : pictureRows(s->bitmap);
-    const bool indexed = picture && !picture->indices.empty();
+    const bool indexed = picture && picture->indexed();
     const Image* from = picture ? (indexed ? nullptr : &picture->pixels) : targetOf(*s);
     if (!to || (!from && !indexed))
         return FALSE;
@@ -197,6 +214,10 @@ BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC s
     for (int row = 0; w > 0 && row < h; ++row) {
         uint32_t* to_row =
             to->pixels.data() + (static_cast<std::ptrdiff_t>(dy + row) * to->width + dx);
+        if (indexed && picture->byRuns()) {
+            copyRuns(*picture, palette, sy + row, sx, w, to_row);
+            continue;
+        }
         if (indexed) {
             const uint8_t* in = picture->indices.data() +
                                 (static_cast<std::ptrdiff_t>(sy + row) * picture->width + sx);

@@ -98,24 +98,31 @@ class HeldBitmaps : public WindowTest {
 };
 
 TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndClip) {
-    auto pattern = [](int x, int y) { return static_cast<uint32_t>(x * 7 + y * 13); };
+    using Pattern = uint32_t (*)(int, int);
+    const Pattern pattern = [](int x, int y) { return static_cast<uint32_t>(x * 7 + y * 13); };
+    // Bands nine pixels wide that step every five rows: runs of one index, as in a drawing.
+    const Pattern bands = [](int x, int y) { return static_cast<uint32_t>(x / 9 + y / 5); };
     auto colour = [](int x, int y) { return static_cast<uint32_t>(x * 0x10203 + y * 0x30507); };
     struct Case {
         const char* name;
         std::vector<unsigned char> file;
         uint32_t indexMask; // 0: the pixels are colours
+        Pattern indices;
     };
     const Case cases[] = {
-        {"1-bit bottom-up", bmp(19, 7, 1, pattern), 1},
-        {"4-bit bottom-up", bmp(13, 9, 4, pattern), 0xF},
-        {"4-bit top-down", bmp(13, -9, 4, pattern), 0xF},
-        {"8-bit", bmp(11, 6, 8, pattern), 0xFF},
+        {"1-bit bottom-up", bmp(19, 7, 1, pattern), 1, pattern},
+        {"4-bit bottom-up", bmp(13, 9, 4, pattern), 0xF, pattern},
+        {"4-bit top-down", bmp(13, -9, 4, pattern), 0xF, pattern},
+        {"8-bit", bmp(11, 6, 8, pattern), 0xFF, pattern},
         // Large enough to be held a byte a pixel.
-        {"large 1-bit", bmp(190, 180, 1, pattern), 1},
-        {"large 4-bit top-down", bmp(190, -180, 4, pattern), 0xF},
-        {"large 8-bit", bmp(190, 180, 8, pattern), 0xFF},
-        {"24-bit", bmp(9, 5, 24, colour), 0},
-        {"32-bit top-down", bmp(9, -5, 32, colour), 0},
+        {"large 1-bit", bmp(190, 180, 1, pattern), 1, pattern},
+        {"large 4-bit top-down", bmp(190, -180, 4, pattern), 0xF, pattern},
+        {"large 8-bit", bmp(190, 180, 8, pattern), 0xFF, pattern},
+        // Large and held as runs.
+        {"large 4-bit in runs", bmp(190, 180, 4, bands), 0xF, bands},
+        {"large 8-bit top-down in runs", bmp(190, -180, 8, bands), 0xFF, bands},
+        {"24-bit", bmp(9, 5, 24, colour), 0, pattern},
+        {"32-bit top-down", bmp(9, -5, 32, colour), 0, pattern},
     };
     struct Blit {
         int16_t x, y, width, height, sourceX, sourceY;
@@ -153,7 +160,7 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
                     const int sx = x - b.x + b.sourceX, sy = y - b.y + b.sourceY;
                     const bool inside = x >= b.x && y >= b.y && x < b.x + b.width &&
                                         y < b.y + b.height && decoded->contains(sx, sy);
-                    const uint32_t rgb = c.indexMask ? paletteEntry(pattern(sx, sy) & c.indexMask)
+                    const uint32_t rgb = c.indexMask ? paletteEntry(c.indices(sx, sy) & c.indexMask)
                                                      : colour(sx, sy) & 0xFFFFFFu;
                     const COLORREF want = inside ? asColorRef(rgb) : RGB(255, 255, 255);
                     ASSERT_EQ(shown(w, x, y), want)
@@ -169,16 +176,22 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
 }
 
 TEST_F(HeldBitmaps, APictureCopiedAgainAndAgainIsDecodedOnce) {
+    enum class Held { whole, byteAPixel, runs };
     struct Case {
         const char* name;
         int16_t width, height;
-        bool byteAPixel; // else held as whole pixels
+        int stripeWidth;
+        Held held;
     };
-    const Case cases[] = {{"a button's face", 16, 8, false}, {"a large picture", 200, 200, true}};
+    const Case cases[] = {{"a button's face", 16, 8, 1, Held::whole},
+                          {"a large picture", 200, 200, 1, Held::byteAPixel},
+                          {"a large drawing", 200, 200, 8, Held::runs}};
     const HWND w = window();
     for (const Case& c : cases) {
-        const auto stripes =
-            bmp(c.width, c.height, 4, [](int x, int) { return static_cast<uint32_t>(x % 16); });
+        const int stripe = c.stripeWidth;
+        const auto stripes = bmp(c.width, c.height, 4, [stripe](int x, int) {
+            return static_cast<uint32_t>(x / stripe % 16);
+        });
         platform::registerBitmap("BF STRIPES", stripes);
         const HBITMAP picture = LoadBitmap(1, "BF STRIPES");
         const HBITMAP other = LoadBitmap(1, "BF STRIPES");
@@ -194,15 +207,21 @@ TEST_F(HeldBitmaps, APictureCopiedAgainAndAgainIsDecodedOnce) {
             const platform::ui::PictureRows* rows = platform::ui::pictureRows(picture);
             ASSERT_NE(rows, nullptr) << c.name;
             const std::size_t pixels = static_cast<std::size_t>(c.width) * c.height;
-            EXPECT_EQ(rows->indices.size(), c.byteAPixel ? pixels : 0u) << c.name;
-            EXPECT_EQ(rows->pixels.pixels.size(), c.byteAPixel ? 0u : pixels) << c.name;
+            EXPECT_EQ(rows->indices.size(), c.held == Held::byteAPixel ? pixels : 0u) << c.name;
+            EXPECT_EQ(rows->pixels.pixels.size(), c.held == Held::whole ? pixels : 0u) << c.name;
+            // A run for each stripe of each row, and less room than a byte a pixel.
+            EXPECT_EQ(rows->runs.size(), c.held == Held::runs ? pixels / 8 : 0u) << c.name;
+            EXPECT_LT(rows->runs.size() * sizeof(platform::ui::IndexRun), pixels) << c.name;
             // Made at the first copy, and the same rows after it.
-            const void* now = c.byteAPixel ? static_cast<const void*>(rows->indices.data())
+            const void* now =
+                c.held == Held::byteAPixel ? static_cast<const void*>(rows->indices.data())
+                : c.held == Held::runs     ? static_cast<const void*>(rows->runs.data())
                                            : static_cast<const void*>(rows->pixels.pixels.data());
             if (copy == 0)
                 decodedRows = now;
             EXPECT_EQ(now, decodedRows) << c.name << " " << copy;
-            EXPECT_EQ(shown(w, static_cast<int16_t>(copy + 5), 3), asColorRef(paletteEntry(5)))
+            EXPECT_EQ(shown(w, static_cast<int16_t>(copy + 12), 3),
+                      asColorRef(paletteEntry(static_cast<uint32_t>(12 / stripe % 16))))
                 << c.name;
         }
         EXPECT_FALSE(platform::ui::pictureRowsDecoded(other)) << c.name; // each decodes its own

@@ -158,11 +158,24 @@ void BatchPlan::makePositions() {
     positionsMade_ = true;
 }
 
+void BatchPlan::makeStream() {
+    const int32_t length = fixedLength();
+    if (length <= 0) {
+        return;
+    }
+    std::vector<std::string> pools;
+    for (int32_t j = 0; j < length; ++j) {
+        pools.push_back(positions_[static_cast<std::size_t>(j)].draw->pool);
+    }
+    stream_.emplace(pools);
+}
+
 void BatchPlan::forget() {
     for (ClassDraw& draw : classes_) {
         draw.prepared = false;
     }
     positionsMade_ = false;
+    stream_.reset(); // its passwords are wiped
 }
 
 namespace {

@@ -6,9 +6,11 @@
 // take a class letter look the draw up and call it.
 #include "generator/password_batch.h"
 #include "generator/system_dice.h"
+#include "generator/system_stream.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,15 +105,25 @@ class BatchPlan {
         positions();
         return fixedLength_;
     }
+    // The system's draws of whole passwords of the fixed length, one position after another;
+    // nullptr when each password draws its own length.
+    SystemPasswordStream* systemStream() {
+        if (!stream_) [[unlikely]] {
+            makeStream();
+        }
+        return stream_ ? &*stream_ : nullptr;
+    }
     void forget();
 
   private:
     void makePositions();
+    void makeStream();
 
     std::array<ClassDraw, 7> classes_;
     Positions positions_{};
     int32_t fixedLength_ = 0;
     bool positionsMade_ = false;
+    std::optional<SystemPasswordStream> stream_; // made when first asked for
 };
 
 // The plan of passwordProfile as it is now; its draws are prepared again whenever the profile

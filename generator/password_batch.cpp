@@ -126,14 +126,55 @@ class PasswordCharacters {
     }
 }
 
+// fillSlots for the system's passwords of the plan's fixed length: each comes whole from the
+// stream, and under a rule a character that repeats one before it is drawn again from its
+// class's die until accepted, just as a draw of the character alone would be.
+[[gnu::always_inline]] inline void fillFromStream(SystemPasswordStream& stream,
+                                                  const DrawStep* positions, int first, int last,
+                                                  int length, bool unique, DrawRun& run) {
+    const uint32_t firstNumber =
+        unique ? PasswordCharacters::takeNumbers(static_cast<uint32_t>(last - first)) : 0;
+    for (int slot = first; slot < last; ++slot) {
+        char* text = passwordBatch.data()[slot].data(); // slot is below kBatchSlots: no check
+        const char* const password = stream.next();
+        std::memcpy(text, password, kSlotSize);
+        if (!unique) {
+            continue;
+        }
+        // Read from the stream's copy, which no store has just written.
+        const PasswordCharacters sofar(firstNumber + static_cast<uint32_t>(slot - first));
+        for (int j = 0; j < length; ++j) {
+            const DrawStep& step = positions[j];
+            const DrawnCharacter drawn{password[j], step.underUniqueness(password[j])};
+            char ch = drawn.ch;
+            if (!accepted(drawn, sofar)) [[unlikely]] {
+                ch = redrawUntilAccepted(step, drawn, sofar, run);
+                text[j] = ch;
+            }
+            sofar.add(ch);
+        }
+    }
+}
+
 // fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
-// that no draw tests them. The draws run from drawingList's state and leave it there.
-void fillSlotsFast(const DrawStep* positions, int first, int last, int length, bool unique) {
+// that no draw tests them. The draws run from drawingList's state and leave it there. Without
+// a rule the system's passwords of the plan's fixed length come whole from its stream.
+void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first, int last, int length,
+                   bool unique) {
     if (length <= 0) {
         return; // the slots stay empty and nothing is drawn
     }
     DrawRun run;
     const bool classic = run.source == RandomSource::classic;
+    if (!classic && length == plan.fixedLength()) {
+        SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
+        if (unique) {
+            fillFromStream(stream, positions, first, last, length, true, run);
+        } else {
+            fillFromStream(stream, positions, first, last, length, false, run);
+        }
+        return;
+    }
     if (classic && unique) {
         fillSlots(positions, first, last, length, true, run);
     } else if (classic) {
@@ -203,7 +244,7 @@ void generateBatch() {
     const DrawStep* positions = plan->positions().data();
     int32_t length = plan->fixedLength();
     if (oneRunOfDraws(p)) {
-        fillSlotsFast(positions, 0, kBatchSlots, length, unique);
+        fillSlotsFast(*plan, positions, 0, kBatchSlots, length, unique);
         return;
     }
     for (int16_t i = 0; i < kBatchSlots; ++i) {
@@ -219,7 +260,7 @@ void generateBatch() {
         if (p.createMethod == 1) {
             length = std::min<int32_t>(randomIndex('X'), kMaxPasswordLength);
         }
-        fillSlotsFast(positions, i, i + 1, length, unique);
+        fillSlotsFast(*plan, positions, i, i + 1, length, unique);
         if (p.reseedPolicy == 3) {
             paintPasswordLine(mainWindow, 0, i);
         }
@@ -231,6 +272,7 @@ BatchSeries::BatchSeries() {
     oneRun_ = oneRunOfDraws(p);
     if (oneRun_) {
         BatchPlan& plan = currentBatchPlan();
+        plan_ = &plan;
         positions_ = plan.positions().data();
         length_ = plan.fixedLength();
         reset_ = p.reseedPolicy == 1;
@@ -253,5 +295,5 @@ void BatchSeries::next() {
     if (reset_) {
         resetDrawingList();
     }
-    fillSlotsFast(positions_, 0, kBatchSlots, length_, unique_);
+    fillSlotsFast(*plan_, positions_, 0, kBatchSlots, length_, unique_);
 }

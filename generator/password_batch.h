@@ -17,6 +17,7 @@ extern PasswordBatch passwordBatch;
 void generateBatch();
 
 struct DrawStep;
+class BatchPlan;
 // Batches drawn one after another, each the batch generateBatch would draw, for a caller such
 // as tarvelin-gen that changes neither the profile, the generator's settings nor
 // passwordBatch while the series lasts: what generateBatch looks up for every batch is looked
@@ -32,6 +33,7 @@ class BatchSeries {
     int32_t drawnLength() const { return oneRun_ ? length_ : 0; }
 
   private:
+    BatchPlan* plan_ = nullptr;
     const DrawStep* positions_ = nullptr;
     int32_t length_ = 0;
     bool oneRun_ = false;  // each batch is one run of draws

@@ -1,6 +1,6 @@
 #include "generator/system_dice.h"
 
-#include "platform/random_bytes.h"
+#include "generator/system_words.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,29 +9,6 @@ namespace {
 __extension__ typedef unsigned __int128 Product;
 
 constexpr Product kWordRange = Product{1} << 64;
-
-// Words of the system's random generator, read 65,536 bytes at a time so that a batch costs few
-// calls. A die takes a block of them and wipes it once split; words left at the end of the
-// buffer, too few for a block, are wiped and read again rather than used twice.
-class SystemWords {
-  public:
-    uint64_t* take(std::size_t count) {
-        if (words_.size() - at_ < count) {
-            std::fill(words_.begin() + static_cast<std::ptrdiff_t>(at_), words_.end(), 0);
-            platform::systemRandomBytes(words_.data(), sizeof words_);
-            at_ = 0;
-        }
-        uint64_t* block = words_.data() + at_;
-        at_ += count;
-        return block;
-    }
-
-  private:
-    std::array<uint64_t, 8192> words_{};
-    std::size_t at_ = words_.size();
-};
-
-SystemWords systemWords;
 
 // x * m as its high word, the next digit, and its low word, what is left of x.
 struct Split {
@@ -48,21 +25,16 @@ SystemDice::SystemDice(uint32_t bound, WordSource words) : words_(words), bound_
     if (bound_ <= 1) {
         return;
     }
-    // Each k with bound^k below 2^64 gives k numbers per accepted word, and a word is accepted
-    // with the chance 1 - (2^64 mod bound^k) / 2^64: the best k gives the most numbers per
-    // word on average.
+    // Of each k with bound^k below 2^64, the best gives the most numbers per word on average.
     double bestYield = 0;
     Product product = 1;
     for (unsigned k = 1; 2 * k <= rolls_.size() && product * bound_ < kWordRange; ++k) {
         product *= bound_;
-        const auto p = static_cast<uint64_t>(product);
-        const uint64_t rejectBelow = (0 - p) % p; // 2^64 mod p
-        const double yield =
-            k * (1.0 - static_cast<double>(rejectBelow) / static_cast<double>(kWordRange));
-        if (yield > bestYield) {
-            bestYield = yield;
+        const WordYield yield = wordYield(k, static_cast<uint64_t>(product));
+        if (yield.numbers > bestYield) {
+            bestYield = yield.numbers;
             perWord_ = k;
-            rejectBelow_ = rejectBelow;
+            rejectBelow_ = yield.rejectBelow;
         }
     }
     if (bound_ <= kPairedBounds) {
@@ -146,7 +118,7 @@ template <bool kFaces, bool kPaired> void SystemDice::rollWords() {
     } else {
         const unsigned blockSize = static_cast<unsigned>(rolls_.size()) / k;
         while (filled == rolls) {
-            uint64_t* const block = systemWords.take(blockSize);
+            uint64_t* const block = takeSystemWords(blockSize);
             for (const uint64_t* word = block; word != block + blockSize; ++word) {
                 filled = splitWord(*word, filled);
             }

@@ -146,8 +146,16 @@ void BatchPlan::makePositions() {
     const bool mask = p.createMethod != 1 && p.createMethod != 2;
     const std::size_t length = mask ? profileTextView(p.passwordMask).size() : positions_.size();
     positions_.fill({});
+    covers_.fill(RuleCover::none);
     for (std::size_t j = 0; j < length; ++j) {
-        positions_[j] = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y').step;
+        const ClassDraw& draw = classDraw(mask ? drawingLetter(p.passwordMask[j]) : 'Y');
+        positions_[j] = draw.step;
+        const auto under = [&](char ch) { return draw.step.underUniqueness(ch); };
+        if (std::all_of(draw.pool.begin(), draw.pool.end(), under)) {
+            covers_[j] = RuleCover::whole;
+        } else if (std::any_of(draw.pool.begin(), draw.pool.end(), under)) {
+            covers_[j] = RuleCover::some;
+        }
     }
     fixedLength_ = 0; // createMethod 1 draws each password's length
     if (p.createMethod == 2) {

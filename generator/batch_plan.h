@@ -41,6 +41,10 @@ constexpr uint32_t kUnderUniqueness = 0x100;
 
 struct ClassDraw;
 
+// How much of a position's pool falls under a uniqueness rule: a character drawn at a position
+// covered whole or not at all needs no look-up to tell.
+enum class RuleCover : uint8_t { none, some, whole };
+
 // What a draw of a class reads, gathered in one small block: the batch loop keeps one for each
 // position of the password, so that a draw follows one pointer at most, never through the
 // class's containers. The class's table holds, for each byte ch, subjectToUniqueness(ch,
@@ -100,6 +104,11 @@ class BatchPlan {
         }
         return positions_;
     }
+    // How much of each position's pool a uniqueness rule covers.
+    const std::array<RuleCover, kMaxPasswordLength>& covers() {
+        positions();
+        return covers_;
+    }
     // The length of every password of a batch (at most 25), or 0 when each draws its own.
     int32_t fixedLength() {
         positions();
@@ -121,6 +130,7 @@ class BatchPlan {
 
     std::array<ClassDraw, 7> classes_;
     Positions positions_{};
+    std::array<RuleCover, kMaxPasswordLength> covers_{};
     int32_t fixedLength_ = 0;
     bool positionsMade_ = false;
     std::optional<SystemPasswordStream> stream_; // made when first asked for

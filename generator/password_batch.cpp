@@ -130,7 +130,8 @@ class PasswordCharacters {
 // stream, and under a rule a character that repeats one before it is drawn again from its
 // class's die until accepted, just as a draw of the character alone would be.
 [[gnu::always_inline]] inline void fillFromStream(SystemPasswordStream& stream,
-                                                  const DrawStep* positions, int first, int last,
+                                                  const DrawStep* positions,
+                                                  const RuleCover* covers, int first, int last,
                                                   int length, bool unique, DrawRun& run) {
     const uint32_t firstNumber =
         unique ? PasswordCharacters::takeNumbers(static_cast<uint32_t>(last - first)) : 0;
@@ -145,8 +146,10 @@ class PasswordCharacters {
         const PasswordCharacters sofar(firstNumber + static_cast<uint32_t>(slot - first));
         for (int j = 0; j < length; ++j) {
             const DrawStep& step = positions[j];
-            const DrawnCharacter drawn{password[j], step.underUniqueness(password[j])};
-            char ch = drawn.ch;
+            char ch = password[j];
+            const RuleCover cover = covers[j];
+            const DrawnCharacter drawn{ch, cover == RuleCover::whole || (cover == RuleCover::some &&
+                                                                         step.underUniqueness(ch))};
             if (!accepted(drawn, sofar)) [[unlikely]] {
                 ch = redrawUntilAccepted(step, drawn, sofar, run);
                 text[j] = ch;
@@ -169,9 +172,9 @@ void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first, int la
     if (!classic && length == plan.fixedLength()) {
         SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
         if (unique) {
-            fillFromStream(stream, positions, first, last, length, true, run);
+            fillFromStream(stream, positions, plan.covers().data(), first, last, length, true, run);
         } else {
-            fillFromStream(stream, positions, first, last, length, false, run);
+            fillFromStream(stream, positions, nullptr, first, last, length, false, run);
         }
         return;
     }

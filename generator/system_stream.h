@@ -9,6 +9,7 @@
 // each position it can start at, so that a word yields the most characters on average.
 #include "generator/password_batch.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,30 +44,51 @@ class SystemPasswordStream {
     void refill();
     void wipe();
 
-    // A position as a word reaches it, counted from the position the word starts at in the
-    // first password: its bound, where its pool's characters start, and where in the records
-    // its character goes, from the start of that first password.
-    struct Position {
-        uint64_t bound;
-        uint32_t face;
-        uint32_t at;
+    // The characters of a digit: a pair of neighbouring positions' two, or a position's one
+    // twice.
+    using Faces = std::array<char, 2>;
+    // One multiplication of a word: its bound (one position's, or the product of two
+    // neighbours'), where the faces of its digits start, and where in the records its two
+    // characters go, from the start of the password the word starts in (the same place twice
+    // for one position).
+    struct Step {
+        uint32_t bound;
+        uint32_t faces;
+        uint32_t first;
+        uint32_t second;
     };
     // What a word starting at one position of a password does.
     struct Start {
         unsigned count = 0;       // the positions it serves
         uint64_t rejectBelow = 0; // 2^64 mod the product of their bounds
-        uint32_t advance = 0;     // the bytes from its password's record to the next word's
-        uint32_t next = 0;        // the position the next word starts at
+        uint32_t firstStep = 0;   // its steps in steps_
+        uint32_t steps = 0;
+        uint32_t advance = 0; // the bytes from its password's record to the next word's
+        uint32_t next = 0;    // the position the next word starts at
     };
+
+    // What splitting a word reads, and where the next word goes.
+    struct Tables {
+        const Step* steps;
+        const Start* starts;
+        const Faces* faces;
+        uint32_t stepsPerWord;
+    };
+    struct Cursor {
+        char* base;     // the record of the password the word starts in
+        uint32_t start; // and its position there
+    };
+    static Cursor drawWord(const Tables& tables, Cursor at, uint64_t x);
 
     WordSource words_ = nullptr;
     std::size_t length_ = 0;
-    std::string faces_;              // the pools one after the other
-    std::vector<Position> sequence_; // the positions of length_ + kMostPerWord passwords' worth
-    std::vector<Start> starts_;      // for each position of a password
-    std::vector<char> records_;      // the passwords drawn, kSlotSize bytes each
-    std::size_t target_ = 0;         // how many passwords a refill draws at least
-    std::size_t taken_ = 0;          // the passwords handed out
-    std::size_t ready_ = 0;          // the passwords drawn whole
-    uint32_t start_ = 0;             // the position of that password the next word starts at
+    std::vector<Faces> faces_;  // for each position, its pool's and its pairs with the next's
+    std::vector<Step> steps_;   // the steps of each start, one start after another
+    uint32_t stepsPerWord_ = 0; // the steps of every start
+    std::vector<Start> starts_; // for each position of a password
+    std::vector<char> records_; // the passwords drawn, kSlotSize bytes each
+    std::size_t target_ = 0;    // how many passwords a refill draws at least
+    std::size_t taken_ = 0;     // the passwords handed out
+    std::size_t ready_ = 0;     // the passwords drawn whole
+    uint32_t start_ = 0;        // the position of that password the next word starts at
 };

@@ -4,6 +4,7 @@
 #include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
+#include "platform/secret_wipe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -166,14 +167,96 @@ void BatchPlan::makePositions() {
     positionsMade_ = true;
 }
 
+namespace {
+bool shareACharacter(const std::string& a, const std::string& b) {
+    return std::any_of(a.begin(), a.end(),
+                       [&](char ch) { return b.find(ch) != std::string::npos; });
+}
+
+bool holdsACharacterTwice(const std::string& pool) {
+    std::array<bool, 256> seen{};
+    for (const char ch : pool) {
+        bool& once = seen[static_cast<uint8_t>(ch)];
+        if (once) {
+            return true;
+        }
+        once = true;
+    }
+    return false;
+}
+} // namespace
+
+bool BatchPlan::planDistinctDraws(std::size_t length) {
+    distinctDraws_.fill({});
+    std::array<bool, kMaxPasswordLength> covered{};
+    std::array<std::size_t, kMaxPasswordLength> groupOf{}; // the first position of its group
+    std::array<uint8_t, kMaxPasswordLength> members{};     // of the group a position starts
+    bool anyCovered = false;
+    for (std::size_t j = 0; j < length; ++j) {
+        const std::string& pool = positions_[j].draw->pool;
+        if (covers_[j] == RuleCover::some) {
+            return false;
+        }
+        covered[j] = covers_[j] == RuleCover::whole;
+        anyCovered = anyCovered || covered[j];
+        groupOf[j] = j;
+        for (std::size_t i = 0; i < j; ++i) {
+            const std::string& other = positions_[i].draw->pool;
+            if (covered[j] && covered[i] && other == pool) {
+                groupOf[j] = groupOf[i];
+                break;
+            }
+            if ((covered[j] || covered[i]) && shareACharacter(other, pool)) {
+                return false;
+            }
+        }
+        if (!covered[j]) {
+            continue;
+        }
+        if (holdsACharacterTwice(pool)) {
+            return false;
+        }
+        distinctDraws_[j].before = members[groupOf[j]]++;
+        if (members[groupOf[j]] > pool.size()) {
+            return false; // more positions than characters: the rules cannot all hold
+        }
+    }
+    // Each group's characters after those of the groups that start before it.
+    platform::wipeSecret(groupCharacters_);
+    std::array<std::size_t, kMaxPasswordLength> start{};
+    for (std::size_t j = 0; j < length; ++j) {
+        if (members[j] > 0) {
+            start[j] = groupCharacters_.size();
+            groupCharacters_ += positions_[j].draw->pool;
+        }
+    }
+    for (std::size_t j = 0; j < length; ++j) {
+        if (covered[j]) {
+            distinctDraws_[j].free = groupCharacters_.data() + start[groupOf[j]];
+        }
+    }
+    return anyCovered;
+}
+
 void BatchPlan::makeStream() {
-    const int32_t length = fixedLength();
-    if (length <= 0) {
+    const auto length = static_cast<std::size_t>(fixedLength());
+    if (length == 0) {
         return;
     }
+    distinct_ = planDistinctDraws(length);
     std::vector<std::string> pools;
-    for (int32_t j = 0; j < length; ++j) {
-        pools.push_back(positions_[static_cast<std::size_t>(j)].draw->pool);
+    for (std::size_t j = 0; j < length; ++j) {
+        const std::string& pool = positions_[j].draw->pool;
+        if (distinct_ && distinctDraws_[j].free != nullptr) {
+            // The ranks among the characters still free.
+            std::string ranks;
+            for (std::size_t r = 0; r < pool.size() - distinctDraws_[j].before; ++r) {
+                ranks.push_back(static_cast<char>(r));
+            }
+            pools.push_back(ranks);
+        } else {
+            pools.push_back(pool);
+        }
     }
     stream_.emplace(pools);
 }
@@ -183,7 +266,9 @@ void BatchPlan::forget() {
         draw.prepared = false;
     }
     positionsMade_ = false;
-    stream_.reset(); // its passwords are wiped
+    stream_.reset();                        // its passwords are wiped
+    platform::wipeSecret(groupCharacters_); // the order holds the last password's picks
+    distinct_ = false;
 }
 
 namespace {

@@ -41,6 +41,18 @@ constexpr uint32_t kUnderUniqueness = 0x100;
 
 struct ClassDraw;
 
+// A position of a password drawn among the characters its group has not taken yet. Where every
+// uniqueness rule covers a position's pool whole or not at all, the covered pools are equal or
+// share no character (and hold none twice), and no other position draws one of theirs, the
+// positions with one covered pool are a group whose characters are all different: each draws
+// at once among those still free, as drawing again after a repeat would end. The group keeps
+// its pool's characters in some order, those its password has taken first; the system's stream
+// gives the place among the rest.
+struct DistinctDraw {
+    char* free = nullptr; // its group's characters; none for a position under no rule
+    uint8_t before = 0;   // how many of its group's positions come before it
+};
+
 // How much of a position's pool falls under a uniqueness rule: a character drawn at a position
 // covered whole or not at all needs no look-up to tell.
 enum class RuleCover : uint8_t { none, some, whole };
@@ -115,18 +127,25 @@ class BatchPlan {
         return fixedLength_;
     }
     // The system's draws of whole passwords of the fixed length, one position after another;
-    // nullptr when each password draws its own length.
+    // nullptr when each password draws its own length. Where distinctDraws() gives the
+    // positions, the stream gives each covered position's rank among its free characters.
     SystemPasswordStream* systemStream() {
         if (!stream_) [[unlikely]] {
             makeStream();
         }
         return stream_ ? &*stream_ : nullptr;
     }
+    // The positions drawn among their groups' free characters, after systemStream(); nullptr
+    // when the rules do not allow it.
+    const DistinctDraw* distinctDraws() const {
+        return distinct_ ? distinctDraws_.data() : nullptr;
+    }
     void forget();
 
   private:
     void makePositions();
     void makeStream();
+    bool planDistinctDraws(std::size_t length);
 
     std::array<ClassDraw, 7> classes_;
     Positions positions_{};
@@ -134,6 +153,9 @@ class BatchPlan {
     int32_t fixedLength_ = 0;
     bool positionsMade_ = false;
     std::optional<SystemPasswordStream> stream_; // made when first asked for
+    std::array<DistinctDraw, kMaxPasswordLength> distinctDraws_{};
+    std::string groupCharacters_; // the groups' characters, one group after another
+    bool distinct_ = false;
 };
 
 // The plan of passwordProfile as it is now; its draws are prepared again whenever the profile

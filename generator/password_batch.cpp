@@ -159,6 +159,32 @@ class PasswordCharacters {
     }
 }
 
+// fillSlots for the system's passwords of the plan's fixed length where its positions are
+// drawn among their groups' free characters: a covered position's place r among the characters
+// its password has not taken picks one, which then changes places with the first of those; in
+// whatever order a group holds its characters, the picks are an even draw among the ordered
+// choices of different characters. Nothing branches on what was drawn.
+void fillDistinct(SystemPasswordStream& stream, const DistinctDraw* draws, int first, int last,
+                  int length) {
+    for (int slot = first; slot < last; ++slot) {
+        char* text = passwordBatch.data()[slot].data(); // slot is below kBatchSlots: no check
+        const char* const drawn = stream.next();
+        for (int j = 0; j < length; ++j) {
+            const DistinctDraw& draw = draws[j];
+            if (draw.free == nullptr) {
+                text[j] = drawn[j]; // the character itself
+                continue;
+            }
+            char* const taken = draw.free + draw.before; // the first character not taken
+            char* const picked = taken + static_cast<uint8_t>(drawn[j]);
+            const char ch = *picked;
+            *picked = *taken;
+            *taken = ch;
+            text[j] = ch;
+        }
+    }
+}
+
 // fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
 // that no draw tests them. The draws run from drawingList's state and leave it there. Without
 // a rule the system's passwords of the plan's fixed length come whole from its stream.
@@ -171,7 +197,9 @@ void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first, int la
     const bool classic = run.source == RandomSource::classic;
     if (!classic && length == plan.fixedLength()) {
         SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
-        if (unique) {
+        if (const DistinctDraw* draws = plan.distinctDraws()) {
+            fillDistinct(stream, draws, first, last, length);
+        } else if (unique) {
             fillFromStream(stream, positions, plan.covers().data(), first, last, length, true, run);
         } else {
             fillFromStream(stream, positions, nullptr, first, last, length, false, run);

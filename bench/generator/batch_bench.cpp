@@ -128,8 +128,8 @@ void engineBatches(std::FILE* out, RandomSource source) {
 }
 
 // What the kernel's random generator alone costs for the bytes one run of the system's
-// generator takes, read as it reads them, 65,536 bytes a call: below this the system's path
-// cannot go, whatever its own work.
+// generator takes, read as it reads them, 65,536 bytes a call: the share of the system's path
+// that no work of its own can take away.
 void kernelShare(int runs, double classicMs) {
     std::FILE* devNull = std::fopen("/dev/null", "wb");
     const unsigned long long before = platform::systemRandomBytesGiven();
@@ -146,9 +146,10 @@ void kernelShare(int runs, double classicMs) {
         }));
     }
     const double kernelMs = bench::median(ms);
-    std::printf("  %-24s %8.1f ms   for %.1f MB: the ratio cannot go below %.2f x\n",
+    std::printf("  %-24s %8.1f ms   for %.1f MB (%.1f bits a password): %.2f x the classic path\n",
                 "the kernel's bytes alone", kernelMs, static_cast<double>(bytes) / 1e6,
-                1.0 + kernelMs / classicMs);
+                static_cast<double>(bytes) * 8.0 / static_cast<double>(kBatches * kBatchSlots),
+                kernelMs / classicMs);
 }
 
 // The engine beside the floor loop, or the system's generator beside the classic one.

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -242,6 +244,76 @@ TEST_F(FixedLengthBatches, UnderTheDefaultRulesPositionsStayUniformAndNeverRepea
         }
     }
     expectUniform(vowels, shares);
+}
+
+TEST_F(FixedLengthBatches, EveryOrderOfAWholePoolIsEquallyLikely) {
+    // Six different vowels in six places: each of the 720 orders as often, and a password's
+    // last vowel independent of the next password's first.
+    passwordProfile.uniqueAll = 1;
+    setProfileText(passwordProfile.passwordMask, "VVVVVV");
+    const std::string vowels(classPool('V'));
+    std::map<std::string, uint64_t> orders;
+    std::vector<uint64_t> across(36);
+    int last = -1;
+    for (int b = 0; b < 20000; ++b) {
+        generateBatch();
+        for (const auto& slot : passwordBatch) {
+            const std::string text(slot.data());
+            ++orders[text];
+            const auto first = static_cast<int>(vowels.find(text.front()));
+            if (last >= 0) {
+                ++across[static_cast<std::size_t>(last * 6 + first)];
+            }
+            last = static_cast<int>(vowels.find(text.back()));
+        }
+    }
+    ASSERT_EQ(orders.size(), 720u);
+    std::vector<uint64_t> counts;
+    for (const auto& [order, n] : orders) {
+        std::string sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, "AEIOUY") << order;
+        counts.push_back(n);
+    }
+    expectUniform(counts);
+    expectUniform(across);
+}
+
+TEST_F(FixedLengthBatches, RulesOverSharedCharactersStillHold) {
+    // Pools that share characters with a covered pool, or are covered only in part: no
+    // character under its position's rule repeats one before it, and every batch ends.
+    struct Case {
+        int16_t createMethod;
+        const char* mask;
+        const char* own;
+        int16_t uniqueAll;
+    };
+    const Case cases[] = {
+        {0, "ZCZCZC", "", 0}, // the other letters draw consonants under no rule
+        {2, "", "ABC~^_", 1}, // three of the own characters fall under the rule
+        {0, "CCCCCY", "", 1}, // the whole pool shares the consonants
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + c.own);
+        passwordProfile.createMethod = c.createMethod;
+        passwordProfile.passwordLength = 6;
+        passwordProfile.uniqueAll = c.uniqueAll;
+        setProfileText(passwordProfile.passwordMask, c.mask);
+        setProfileText(passwordProfile.validChars, c.own);
+        for (int b = 0; b < 2000; ++b) {
+            generateBatch();
+            for (const auto& slot : passwordBatch) {
+                const std::string text(slot.data());
+                ASSERT_EQ(text.size(), 6u);
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    const char letter = c.createMethod == 2 ? 'Y' : c.mask[i];
+                    if (subjectToUniqueness(text[i], letter) == 1) {
+                        ASSERT_EQ(text.find(text[i]), i) << text;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

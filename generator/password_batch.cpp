@@ -185,6 +185,21 @@ void fillDistinct(SystemPasswordStream& stream, const DistinctDraw* draws, int f
     }
 }
 
+// The system's passwords of the plan's fixed length, from its stream: a function of its own,
+// which leaves the classic loops as they were.
+[[gnu::noinline]] void fillFromSystemStream(BatchPlan& plan, const DrawStep* positions, int first,
+                                            int last, int length, bool unique) {
+    SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
+    DrawRun run;
+    if (const DistinctDraw* draws = plan.distinctDraws()) {
+        fillDistinct(stream, draws, first, last, length);
+    } else if (unique) {
+        fillFromStream(stream, positions, plan.covers().data(), first, last, length, true, run);
+    } else {
+        fillFromStream(stream, positions, nullptr, first, last, length, false, run);
+    }
+}
+
 // fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
 // that no draw tests them. The draws run from drawingList's state and leave it there. Without
 // a rule the system's passwords of the plan's fixed length come whole from its stream.
@@ -193,19 +208,12 @@ void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first, int la
     if (length <= 0) {
         return; // the slots stay empty and nothing is drawn
     }
-    DrawRun run;
-    const bool classic = run.source == RandomSource::classic;
-    if (!classic && length == plan.fixedLength()) {
-        SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
-        if (const DistinctDraw* draws = plan.distinctDraws()) {
-            fillDistinct(stream, draws, first, last, length);
-        } else if (unique) {
-            fillFromStream(stream, positions, plan.covers().data(), first, last, length, true, run);
-        } else {
-            fillFromStream(stream, positions, nullptr, first, last, length, false, run);
-        }
+    if (drawingSource != RandomSource::classic && length == plan.fixedLength()) {
+        fillFromSystemStream(plan, positions, first, last, length, unique);
         return;
     }
+    DrawRun run;
+    const bool classic = run.source == RandomSource::classic;
     if (classic && unique) {
         fillSlots(positions, first, last, length, true, run);
     } else if (classic) {

@@ -203,8 +203,8 @@ void fillDistinct(SystemPasswordStream& stream, const DistinctDraw* draws, int f
 // fillSlots with the source and whether any rule applies fixed for each copy of its loop, so
 // that no draw tests them. The draws run from drawingList's state and leave it there. Without
 // a rule the system's passwords of the plan's fixed length come whole from its stream.
-void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first, int last, int length,
-                   bool unique) {
+[[gnu::noinline]] void fillSlotsFast(BatchPlan& plan, const DrawStep* positions, int first,
+                                     int last, int length, bool unique) {
     if (length <= 0) {
         return; // the slots stay empty and nothing is drawn
     }

@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
     const bool memoryWithin = tool.peakKb <= memoryGoalKilobytes;
     const bool timeWithin = tool.wallMs / 1000.0 <= read + timeGoalAboveReadSeconds;
     std::printf("index of %zu MB, every entry named 'last'\n", megabytes);
-    std::printf("plain read:              %8.3f s\n", read);
-    std::printf("tarvelin-gen --name last: %7.3f s, peak %ld KB, exit %d\n", tool.wallMs / 1000.0,
-                tool.peakKb, tool.status);
+    std::printf("plain read (the floor):   %8.1f ms\n", read * 1000.0);
+    std::printf("tarvelin-gen --name last: %8.1f ms, %.1f x the floor, peak %ld KB, exit %d\n",
+                tool.wallMs, read > 0 ? tool.wallMs / (read * 1000.0) : 0.0, tool.peakKb,
+                tool.status);
     std::printf("memory %s (goal %ld KB), time %s (goal the plain read + %.1f s)\n",
                 memoryWithin ? "within" : "OVER", memoryGoalKilobytes,
                 timeWithin ? "within" : "OVER", timeGoalAboveReadSeconds);

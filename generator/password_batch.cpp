@@ -190,6 +190,7 @@ void fillDistinct(SystemPasswordStream& stream, const DistinctDraw* draws, int f
 [[gnu::noinline]] void fillFromSystemStream(BatchPlan& plan, const DrawStep* positions, int first,
                                             int last, int length, bool unique) {
     SystemPasswordStream& stream = *plan.systemStream(); // there is a fixed length
+    stream.wipeHandedOut();                              // the passwords this batch replaces
     DrawRun run;
     if (const DistinctDraw* draws = plan.distinctDraws()) {
         fillDistinct(stream, draws, first, last, length);

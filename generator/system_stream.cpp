@@ -166,6 +166,7 @@ SystemPasswordStream::drawWord(const Tables& tables, Cursor at, uint64_t x) {
 // positions below the length are ever written, so every record keeps its zeros after them.
 void SystemPasswordStream::refill() {
     char* const records = records_.data();
+    wipeHandedOut(); // some of them lie past what this refill writes
     std::memmove(records, records + kSlotSize * ready_, kSlotSize);
     // Copied out of the members, which the stores into the records might change as far as
     // the compiler can tell.
@@ -186,6 +187,7 @@ void SystemPasswordStream::refill() {
         }
     }
     taken_ = 0;
+    wiped_ = 0;
     ready_ = static_cast<std::size_t>(at.base - records) / kSlotSize;
     start_ = at.start;
 }

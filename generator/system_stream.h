@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class SystemPasswordStream {
                                   WordSource words = nullptr);
     SystemPasswordStream(const SystemPasswordStream&) = delete;
     SystemPasswordStream& operator=(const SystemPasswordStream&) = delete;
-    ~SystemPasswordStream(); // wipes the passwords drawn and not handed out
+    ~SystemPasswordStream(); // wipes every password it holds
 
     // The next password as a slot holds it: its characters, then zeros up to kSlotSize. Valid
     // until the next call.
@@ -35,6 +36,11 @@ class SystemPasswordStream {
             refill();
         }
         return records_.data() + kSlotSize * taken_++;
+    }
+    // Wipes the passwords handed out so far, which their callers hold by now.
+    void wipeHandedOut() {
+        std::memset(records_.data() + kSlotSize * wiped_, 0, kSlotSize * (taken_ - wiped_));
+        wiped_ = taken_;
     }
     std::size_t length() const { return length_; }
     // How many positions a word starting at `position` serves.
@@ -89,6 +95,7 @@ class SystemPasswordStream {
     std::vector<char> records_; // the passwords drawn, kSlotSize bytes each
     std::size_t target_ = 0;    // how many passwords a refill draws at least
     std::size_t taken_ = 0;     // the passwords handed out
+    std::size_t wiped_ = 0;     // of them, those wiped since
     std::size_t ready_ = 0;     // the passwords drawn whole
     uint32_t start_ = 0;        // the position of that password the next word starts at
 };

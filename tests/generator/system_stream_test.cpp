@@ -104,12 +104,24 @@ TEST(SystemPasswordStream, CharactersAndRefusalsFollowTheClosedForm) {
         }
         const std::size_t passwords = expected.size() / length;
         ASSERT_GE(passwords, 10u);
+        std::vector<const char*> handedOut; // since the last wipe, all where they were
         for (std::size_t n = 0; n < passwords; ++n) {
             const char* record = stream.next();
             ASSERT_EQ(std::string(record, length), expected.substr(n * length, length))
                 << "password " << n;
             for (std::size_t j = length; j < kSlotSize; ++j) {
                 ASSERT_EQ(record[j], '\0') << "password " << n;
+            }
+            if (!handedOut.empty() && handedOut.back() + kSlotSize != record) {
+                handedOut.clear(); // refilled in between
+            }
+            handedOut.push_back(record);
+            if (n % 5 == 4) {
+                stream.wipeHandedOut();
+                for (const char* gone : handedOut) {
+                    ASSERT_EQ(std::string(gone, kSlotSize), std::string(kSlotSize, '\0'));
+                }
+                handedOut.clear();
             }
         }
     }

@@ -5,29 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-__extension__ typedef unsigned __int128 Product;
-
-constexpr Product kWordRange = Product{1} << 64;
-
-// x * m as its high word, the next digit, and its low word, what is left of x.
-struct Split {
-    uint64_t digit;
-    uint64_t rest;
-};
-inline Split split(uint64_t x, uint64_t m) {
-    const Product product = Product{x} * m;
-    return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
-}
-} // namespace
-
 SystemDice::SystemDice(uint32_t bound, WordSource words) : words_(words), bound_(bound) {
     if (bound_ <= 1) {
         return;
     }
     // Of each k with bound^k below 2^64, the best gives the most numbers per word on average.
     double bestYield = 0;
-    Product product = 1;
+    WordProduct product = 1;
     for (unsigned k = 1; 2 * k <= rolls_.size() && product * bound_ < kWordRange; ++k) {
         product *= bound_;
         const WordYield yield = wordYield(k, static_cast<uint64_t>(product));

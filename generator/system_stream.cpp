@@ -7,9 +7,6 @@
 #include <cstring>
 
 namespace {
-__extension__ typedef unsigned __int128 Product;
-
-constexpr Product kWordRange = Product{1} << 64;
 // A word serves at most this many positions (a pool of one character takes no room in it).
 constexpr std::size_t kMostPerWord = 64;
 // The words taken from the system at a time, and the passwords a refill draws at least.
@@ -18,25 +15,6 @@ constexpr std::size_t kPasswordsARefill = 128;
 // Two neighbouring positions are served by one multiplication where their pairs of characters
 // are at most this many: a table of them costs little room.
 constexpr std::size_t kPairedUpTo = 1024;
-
-// x * m as its two words: the high one the digit, the low one what is left of x.
-struct Split {
-    uint64_t high;
-    uint64_t low;
-};
-[[gnu::always_inline]] inline Split multiply(uint64_t x, uint64_t m) {
-#if defined(__x86_64__)
-    // One instruction, kept in registers: the compiler's 128-bit product goes through memory in
-    // a loop that stores bytes.
-    uint64_t high;
-    uint64_t low;
-    __asm__("mulq %3" : "=a"(low), "=d"(high) : "a"(x), "rm"(m) : "cc");
-    return {high, low};
-#else
-    const Product product = Product{x} * m;
-    return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
-#endif
-}
 } // namespace
 
 SystemPasswordStream::SystemPasswordStream(const std::vector<std::string>& pools, WordSource words)
@@ -71,7 +49,7 @@ SystemPasswordStream::SystemPasswordStream(const std::vector<std::string>& pools
     for (std::size_t start = 0; start < length_; ++start) {
         Start best;
         double bestYield = -1;
-        Product product = 1;
+        WordProduct product = 1;
         for (unsigned k = 1; k <= kMostPerWord; ++k) {
             product *= boundOf(start + k - 1);
             if (product >= kWordRange) {
@@ -130,13 +108,7 @@ SystemPasswordStream::SystemPasswordStream(const std::vector<std::string>& pools
 }
 
 SystemPasswordStream::~SystemPasswordStream() {
-    wipe();
-}
-
-void SystemPasswordStream::wipe() {
-    if (!records_.empty()) {
-        platform::wipeSecret(records_.data(), records_.size());
-    }
+    platform::wipeSecret(records_.data(), records_.size());
 }
 
 // One word: its digits, most significant first, into the positions from the cursor on, one or
@@ -153,11 +125,11 @@ SystemPasswordStream::drawWord(const Tables& tables, Cursor at, uint64_t x) {
     const Faces* const faces = tables.faces;
     char* const base = at.base;
     for (uint32_t i = tables.stepsPerWord; i > 0; --i, ++step) {
-        const Split split = multiply(x, step->bound);
-        const Faces& drawn = faces[step->faces + split.high];
+        const Split product = split(x, step->bound);
+        const Faces& drawn = faces[step->faces + product.digit];
         base[step->first] = drawn[0];
         base[step->second] = drawn[1];
-        x = split.low;
+        x = product.rest;
     }
     return x >= rejectBelow ? Cursor{base + advance, next} : at;
 }

@@ -48,7 +48,6 @@ class SystemPasswordStream {
 
   private:
     void refill();
-    void wipe();
 
     // The characters of a digit: a pair of neighbouring positions' two, or a position's one
     // twice.

@@ -33,10 +33,10 @@ struct Drawn {
 };
 
 // What the toolkit draws for the line: its layout, over opaque cells as wide as the line.
-Drawn laidOut(const FontSpec& spec, const std::string& text, COLORREF text_, COLORREF ground) {
+Drawn laidOut(const FontSpec& wanted, const std::string& text, COLORREF text_, COLORREF ground) {
     Drawn out{QImage(kWidth, kHeight, QImage::Format_RGB32), 0};
     out.image.fill(Qt::white);
-    const QFont font = platform::qt::qtFont(spec);
+    const QFont font = platform::qt::qtFont(wanted);
     const QFontMetrics metrics(font);
     QTextLayout layout(QString::fromStdString(platform::cp1252ToUtf8(text)), font);
     layout.beginLayout();
@@ -55,10 +55,10 @@ Drawn laidOut(const FontSpec& spec, const std::string& text, COLORREF text_, COL
 }
 
 // What the backend draws for it.
-Drawn drawn(const FontSpec& spec, const std::string& text, COLORREF text_, COLORREF ground) {
+Drawn drawn(const FontSpec& wanted, const std::string& text, COLORREF text_, COLORREF ground) {
     platform::ui::Image target(kWidth, kHeight);
     const RECT cells =
-        platform::ui::backend().drawText(target, spec, kLeft, kTop, text, text_, ground);
+        platform::ui::backend().drawText(target, wanted, kLeft, kTop, text, text_, ground);
     const QImage image(reinterpret_cast<const uchar*>(target.pixels.data()), kWidth, kHeight,
                        kWidth * 4, QImage::Format_RGB32);
     return {image.copy(), cells.right - cells.left};
@@ -66,15 +66,15 @@ Drawn drawn(const FontSpec& spec, const std::string& text, COLORREF text_, COLOR
 
 // The lines differ in pixels or width; a message for the first few.
 int differing = 0;
-void expectSame(const FontSpec& spec, const std::string& text, COLORREF text_ = RGB(0, 0, 0),
+void expectSame(const FontSpec& wanted, const std::string& text, COLORREF text_ = RGB(0, 0, 0),
                 COLORREF ground = RGB(192, 192, 192)) {
-    const Drawn want = laidOut(spec, text, text_, ground);
-    const Drawn got = drawn(spec, text, text_, ground);
+    const Drawn want = laidOut(wanted, text, text_, ground);
+    const Drawn got = drawn(wanted, text, text_, ground);
     if (want.width == got.width && want.image == got.image) {
         return;
     }
     ++differing;
-    ADD_FAILURE() << "line \"" << platform::cp1252ToUtf8(text) << "\" in " << spec.face
+    ADD_FAILURE() << "line \"" << platform::cp1252ToUtf8(text) << "\" in " << wanted.face
                   << ": width " << got.width << ", the layout's " << want.width;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
-#include "platform/secret_wipe.h"
+#include "platform/secret_memory.h"
 #include "shell/shell_state.h"
 
 #include <cstring>
@@ -40,27 +40,24 @@ int16_t highY(LPARAM lParam) {
 
 void copyLine(int16_t line) {
     if (line >= 0 && line < kBatchSlots && passwordBatch[static_cast<std::size_t>(line)][0] != 0) {
-        std::string text = passwordLineText(line);
-        platform::copySecretText(text, clipboardSeconds);
-        platform::wipeSecret(text);
+        platform::copySecretText(passwordLineText(line), clipboardSeconds);
         tellCopied(clipboardSeconds);
     }
 }
 
 // The eight lines, one below the other, without a line break after the last.
 void copyAll() {
-    // Room for all of it at once, so that no buffer holding part of it is let go unwiped.
-    std::string all;
+    // In secret memory, wiped when it ends; room for all of it at once.
+    platform::SecretText all;
     all.reserve(kBatchSlots * kSlotSize);
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (i > 0) {
             all += '\n';
         }
         const auto& slot = passwordBatch[static_cast<std::size_t>(i)];
-        all.append(slot.data(), strnlen(slot.data(), kMaxPasswordLength));
+        all.append(std::string_view(slot.data(), strnlen(slot.data(), kMaxPasswordLength)));
     }
     platform::copySecretText(all, clipboardSeconds);
-    platform::wipeSecret(all);
     tellCopied(clipboardSeconds);
 }
 

@@ -6,11 +6,11 @@
 #include "generator/password_batch.h"
 #include "platform/accessible.h"
 #include "platform/paint.h"
-#include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int16_t markedLine = -1;
@@ -41,19 +41,16 @@ void tellReaders(int16_t line) {
     if (mainWindow == 0) {
         return;
     }
+    // The lines are read where the batch holds them; the readers' part keeps its own copies in
+    // secret memory.
     if (line < 0) {
-        std::vector<std::string> items;
+        std::vector<std::string_view> items(kBatchSlots);
         for (int16_t i = 0; i < kBatchSlots; ++i) {
-            items.push_back(passwordLineText(i));
+            items[static_cast<std::size_t>(i)] = passwordLineText(i);
         }
         platform::setAccessibleItems(mainWindow, kPanelPart, items);
-        for (std::string& item : items) {
-            platform::wipeSecret(item);
-        }
     } else {
-        std::string item = passwordLineText(line);
-        platform::setAccessibleItem(mainWindow, kPanelPart, line, item);
-        platform::wipeSecret(item);
+        platform::setAccessibleItem(mainWindow, kPanelPart, line, passwordLineText(line));
     }
     platform::setAccessibleSelection(mainWindow, kPanelPart, markedLine);
 }
@@ -67,12 +64,12 @@ void panelChanged(int16_t line) {
 }
 } // namespace
 
-std::string passwordLineText(int16_t slot) {
+std::string_view passwordLineText(int16_t slot) {
     if (slot < 0 || slot >= kBatchSlots) {
         return {};
     }
     const auto& text = passwordBatch[static_cast<std::size_t>(slot)];
-    return std::string(text.data(), strnlen(text.data(), kMaxPasswordLength));
+    return std::string_view(text.data(), strnlen(text.data(), kMaxPasswordLength));
 }
 
 int16_t passwordLineAt(int16_t x, int16_t y) {
@@ -92,9 +89,8 @@ void drawPasswordMark(HDC dc) {
     SetTextColor(dc, kMarkText);
     const std::string bar(static_cast<std::size_t>(kBarCells), ' ');
     TextOut(dc, kInsideLeft, lineTop(markedLine), bar.data(), kBarCells);
-    std::string text = passwordLineText(markedLine);
+    const std::string_view text = passwordLineText(markedLine);
     TextOut(dc, kTextLeft, lineTop(markedLine), text.data(), static_cast<int16_t>(text.size()));
-    platform::wipeSecret(text);
     SelectObject(dc, keptFont);
 }
 
@@ -140,7 +136,7 @@ void describePanel(HWND window) {
     platform::setAccessibleItemArea(window, kPanelPart,
                                     RECT{kInsideLeft, kFirstLineTop, kInsideRight,
                                          static_cast<int16_t>(kFirstLineTop + kLineStep)});
-    platform::setAccessibleItems(window, kPanelPart, std::vector<std::string>(kBatchSlots));
+    platform::setAccessibleItems(window, kPanelPart, std::vector<std::string_view>(kBatchSlots));
     const PictureButtonPart& options = pictureButtonParts.back();
     platform::addAccessiblePart(window, options.id, AccessibleRole::PushButton, options.area,
                                 options.name, options.command);

@@ -4,13 +4,14 @@
 // is marked; a new batch removes it. The panel and the picture buttons are also described here
 // for screen readers.
 #include "platform/types.h"
-#include <string>
+#include <string_view>
 
 // The marked slot, -1 when no line is marked.
 extern int16_t markedLine;
 
-// The password of a slot as text (empty for an empty slot).
-std::string passwordLineText(int16_t slot);
+// The password of a slot, where the batch holds it (empty for an empty slot); valid until the
+// next batch.
+std::string_view passwordLineText(int16_t slot);
 // The slot whose line holds the client point, -1 outside the lines or on an empty one.
 int16_t passwordLineAt(int16_t x, int16_t y);
 // Marks a line (-1: none) and shows it.

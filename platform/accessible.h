@@ -3,7 +3,7 @@
 // push buttons that the reader's action presses, and lists of text lines. Each part is a
 // rectangle of the client area with a name; texts are 1252 bytes.
 #include "platform/types.h"
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -14,9 +14,10 @@ enum class AccessibleRole : uint8_t { PushButton, List };
 // WM_COMMAND with `command` to the window, as a click would, unless the window takes no input.
 void addAccessiblePart(HWND window, int16_t id, AccessibleRole role, const RECT& area,
                        const char* name, UINT command = 0);
-// The lines of a list part, each an item named by its text.
-void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string>& items);
-void setAccessibleItem(HWND window, int16_t id, int16_t index, const std::string& text);
+// The lines of a list part, each an item named by its text. The texts may be passwords: they
+// are kept in secret memory, and the ones replaced are wiped.
+void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string_view>& items);
+void setAccessibleItem(HWND window, int16_t id, int16_t index, std::string_view text);
 // Where a list part's first line lies; each further line lies that line's height below.
 void setAccessibleItemArea(HWND window, int16_t id, const RECT& firstItem);
 // The selected line of a list part, -1 for none.

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/secret_memory.h"
+
 #include <array>
 #include <cstring>
 
@@ -13,7 +15,7 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void appendUtf8(std::string& out, char32_t cp) {
+template <class Text> void appendUtf8(Text& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -88,6 +90,33 @@ unsigned char foldCase(unsigned char c) {
         return c;
     }
 }
+
+template <class Text> Text toUtf8(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        appendUtf8(out, platform::cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+template <class Text> std::optional<Text> fromUtf8(std::string_view utf8) {
+    Text out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        if (!decodeUtf8(utf8, pos, cp)) {
+            return std::nullopt;
+        }
+        const std::optional<unsigned char> byte = platform::codePointToCp1252(cp);
+        if (!byte) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(*byte));
+    }
+    return out;
+}
 } // namespace
 
 namespace platform {
@@ -111,12 +140,11 @@ std::optional<unsigned char> codePointToCp1252(char32_t codePoint) {
 }
 
 std::string cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(c)));
-    }
-    return out;
+    return toUtf8<std::string>(bytes);
+}
+
+SecretText cp1252ToUtf8Secret(std::string_view bytes) {
+    return toUtf8<SecretText>(bytes);
 }
 
 bool isValidUtf8(std::string_view utf8) {
@@ -131,21 +159,11 @@ bool isValidUtf8(std::string_view utf8) {
 }
 
 std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t cp = 0;
-        if (!decodeUtf8(utf8, pos, cp)) {
-            return std::nullopt;
-        }
-        const std::optional<unsigned char> byte = codePointToCp1252(cp);
-        if (!byte) {
-            return std::nullopt;
-        }
-        out.push_back(static_cast<char>(*byte));
-    }
-    return out;
+    return fromUtf8<std::string>(utf8);
+}
+
+std::optional<SecretText> utf8ToCp1252Secret(std::string_view utf8) {
+    return fromUtf8<SecretText>(utf8);
 }
 } // namespace platform
 

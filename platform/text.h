@@ -1,5 +1,7 @@
 #pragma once
 // Code page 1252 at the boundary: the system's texts are 1252 bytes, the toolkit's are Unicode.
+#include "platform/secret_memory.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@ std::string cp1252ToUtf8(std::string_view bytes);
 bool isValidUtf8(std::string_view utf8);
 // 1252 bytes from UTF-8; nothing when a character has no 1252 byte or the UTF-8 is invalid.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
+// The same two for passwords, into secret memory.
+SecretText cp1252ToUtf8Secret(std::string_view bytes);
+std::optional<SecretText> utf8ToCp1252Secret(std::string_view utf8);
 // Whether the Unicode code point has a 1252 byte, and which.
 std::optional<unsigned char> codePointToCp1252(char32_t codePoint);
 char32_t cp1252ToCodePoint(unsigned char byte);

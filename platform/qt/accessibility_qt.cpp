@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/native_window.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "platform/ui/accessible_parts.h"
 #include "platform/ui/dialog_state.h"
@@ -34,6 +35,50 @@ std::map<PartKey, QAccessible::Id>& interfaceIds() {
 }
 
 QAccessibleInterface* partInterface(HWND window, int16_t part, int16_t item);
+
+// The texts of list lines handed to the toolkit (they may be passwords), each made only when a
+// reader asks for it and kept here, so that it is wiped in place, wherever the toolkit still
+// shares it, once its line changes or goes.
+std::map<PartKey, QString>& givenTexts() {
+    static std::map<PartKey, QString> given;
+    return given;
+}
+
+void wipeGiven(QString& text) {
+    if (!text.isEmpty()) {
+        wipe(const_cast<QChar*>(text.constData()),
+             static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    }
+    text = QString();
+}
+
+// A line's text given (item -1: every line of the part; part -1: of every part) is wiped.
+void wipeGivenTexts(HWND window, int16_t part, int16_t item) {
+    auto& given = givenTexts();
+    for (auto it = given.begin(); it != given.end();) {
+        const auto& [w, p, i] = it->first;
+        if (w == window && (part < 0 || p == part) && (item < 0 || i == item)) {
+            wipeGiven(it->second);
+            it = given.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// A line's 1252 text as UTF-16, made straight from the secret bytes.
+QString lineText(HWND window, int16_t part, int16_t item, const SecretText& bytes) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[i] =
+            QChar(static_cast<char16_t>(cp1252ToCodePoint(static_cast<unsigned char>(bytes[i]))));
+    }
+    QString& kept = givenTexts()[PartKey{window, part, item}];
+    wipeGiven(kept);
+    kept = text;
+    return text;
+}
 
 QRect globalRect(HWND window, const RECT& r) {
     QWidget* client = clientWidgetOf(window);
@@ -106,7 +151,10 @@ class PartAccessible : public QAccessibleInterface, public QAccessibleActionInte
         if (!p || t != QAccessible::Name) {
             return {};
         }
-        return fromCp1252(item_ < 0 ? p->name : p->items[static_cast<std::size_t>(item_)]);
+        if (item_ < 0) {
+            return fromCp1252(p->name);
+        }
+        return lineText(window_, part_, item_, p->items[static_cast<std::size_t>(item_)]);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -291,8 +339,12 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
 
 class Notices : public ui::AccessibleView {
   public:
-    void partsChanged(HWND window) override { dropStaleInterfaces(window); }
+    void partsChanged(HWND window) override {
+        wipeGivenTexts(window, -1, -1);
+        dropStaleInterfaces(window);
+    }
     void itemChanged(HWND window, int16_t part, int16_t index) override {
+        wipeGivenTexts(window, part, index);
         if (!QAccessible::isActive()) {
             return;
         }

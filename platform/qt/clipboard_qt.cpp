@@ -1,7 +1,7 @@
 // Copies on the toolkit's CLIPBOARD (never the primary selection) with the password managers'
 // hint, cleared by a single-shot timer when it still holds the copy.
 #include "platform/qt/clipboard_qt.h"
-#include "platform/secret_wipe.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "platform/ui/clipboard_backend.h"
 #include <QClipboard>
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,12 +20,14 @@ namespace {
 // Clipboard managers keep no history of data that carries this type with the value "secret".
 constexpr const char* kSecretHint = "x-kde-passwordManagerHint";
 
-// The copy's text is held here, in the program's own buffer, and overwritten when the clipboard
-// lets go of it (cleared, or replaced by another copy); readers get it made afresh each time.
+// The copy's text is held here, in secret memory, and wiped when the clipboard lets go of it
+// (cleared, or replaced by another copy). The toolkit is handed the text only when a program
+// asks for it (a paste): as a byte array made for that request, which the toolkit sends on at
+// once, and which is wiped as soon as the loop has finished with the request.
 class SecretMimeData : public QMimeData {
   public:
-    explicit SecretMimeData(std::string utf8) : utf8_(std::move(utf8)) {}
-    ~SecretMimeData() override { wipeSecret(utf8_); }
+    explicit SecretMimeData(SecretText utf8) : utf8_(std::move(utf8)) {}
+    ~SecretMimeData() override { wipeGiven(); }
     SecretMimeData(const SecretMimeData&) = delete;
     SecretMimeData& operator=(const SecretMimeData&) = delete;
 
@@ -36,7 +39,10 @@ class SecretMimeData : public QMimeData {
   protected:
     QVariant retrieveData(const QString& type, QMetaType) const override {
         if (type == QStringLiteral("text/plain")) {
-            return QString::fromUtf8(utf8_.data(), static_cast<qsizetype>(utf8_.size()));
+            wipeGiven();
+            given_ = QByteArray(utf8_.data(), static_cast<qsizetype>(utf8_.size()));
+            QTimer::singleShot(0, this, [this] { wipeGiven(); });
+            return given_;
         }
         if (type == QString::fromLatin1(kSecretHint)) {
             return QByteArrayLiteral("secret");
@@ -45,17 +51,26 @@ class SecretMimeData : public QMimeData {
     }
 
   private:
-    std::string utf8_;
+    // In place: whoever still shares the array is done with it, and it goes out wiped.
+    void wipeGiven() const {
+        if (!given_.isEmpty()) {
+            wipe(const_cast<char*>(given_.constData()), static_cast<std::size_t>(given_.size()));
+        }
+        given_ = QByteArray();
+    }
+
+    SecretText utf8_;
+    mutable QByteArray given_;
 };
 
 class QtClipboard : public ui::ClipboardBackend {
   public:
-    void copy(const std::string& cp1252, uint32_t clearAfterSeconds) override {
+    void copy(std::string_view cp1252, uint32_t clearAfterSeconds) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard) {
             return;
         }
-        auto* data = new SecretMimeData(cp1252ToUtf8(cp1252));
+        auto* data = new SecretMimeData(cp1252ToUtf8Secret(cp1252));
         clipboard->setMimeData(data, QClipboard::Clipboard); // the clipboard owns it now
         copy_ = data;
         timer().stop();
@@ -73,13 +88,20 @@ class QtClipboard : public ui::ClipboardBackend {
         copy_ = nullptr;
     }
 
-    std::string text() override {
+    SecretText text() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) {
+        const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!data) {
             return {};
         }
-        return utf8ToCp1252(clipboard->text(QClipboard::Clipboard).toStdString())
-            .value_or(std::string());
+        // Taken as a program pasting it takes it: the bytes of the text/plain offer.
+        QByteArray utf8 = data->data(QStringLiteral("text/plain"));
+        std::optional<SecretText> text = utf8ToCp1252Secret(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        if (utf8.isDetached()) {
+            wipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+        }
+        return text ? std::move(*text) : SecretText();
     }
 
     // The clipboard shows our own data while we own it; once another program (or another

@@ -1,6 +1,5 @@
 // The accessible parts of windows and the notices to the accessibility bridge.
 #include "platform/ui/accessible_parts.h"
-#include "platform/secret_wipe.h"
 #include "platform/ui/input.h"
 #include <algorithm>
 
@@ -69,14 +68,19 @@ void addAccessiblePart(HWND window, int16_t id, AccessibleRole role, const RECT&
     }
 }
 
-void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string>& items) {
+void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string_view>& items) {
     ui::AccessiblePart* p = ui::findPart(window, id);
     if (!p) {
         return;
     }
     const bool sameCount = p->items.size() == items.size();
-    std::vector<std::string> before = std::move(p->items);
-    p->items = items;
+    // The items replaced are wiped as they go.
+    std::vector<SecretText> before = std::move(p->items);
+    p->items.clear();
+    p->items.reserve(items.size());
+    for (const std::string_view item : items) {
+        p->items.emplace_back(item);
+    }
     if (ui::view() && !sameCount) {
         ui::view()->partsChanged(window);
     } else if (ui::view()) {
@@ -86,21 +90,15 @@ void setAccessibleItems(HWND window, int16_t id, const std::vector<std::string>&
             }
         }
     }
-    // The items may be passwords; the replaced ones do not linger in freed memory.
-    for (std::string& old : before) {
-        wipeSecret(old);
-    }
 }
 
-void setAccessibleItem(HWND window, int16_t id, int16_t index, const std::string& text) {
+void setAccessibleItem(HWND window, int16_t id, int16_t index, std::string_view text) {
     ui::AccessiblePart* p = ui::findPart(window, id);
     if (!p || index < 0 || static_cast<std::size_t>(index) >= p->items.size() ||
         p->items[static_cast<std::size_t>(index)] == text) {
         return;
     }
-    std::string& item = p->items[static_cast<std::size_t>(index)];
-    wipeSecret(item);
-    item = text;
+    p->items[static_cast<std::size_t>(index)] = SecretText(text);
     if (ui::view()) {
         ui::view()->itemChanged(window, id, index);
     }

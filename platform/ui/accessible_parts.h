@@ -2,7 +2,11 @@
 // The accessible parts of windows (platform/accessible.h), held for the toolkit's accessibility
 // bridge, which is told of every change.
 #include "platform/accessible.h"
+#include "platform/secret_memory.h"
+
 #include <map>
+#include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -12,8 +16,8 @@ struct AccessiblePart {
     RECT area{0, 0, 0, 0};
     std::string name; // 1252
     UINT command = 0;
-    std::vector<std::string> items; // 1252
-    RECT firstItem{0, 0, 0, 0};     // a list's first line; the others follow below it
+    std::vector<SecretText> items; // 1252
+    RECT firstItem{0, 0, 0, 0};    // a list's first line; the others follow below it
     int16_t selected = -1;
 };
 

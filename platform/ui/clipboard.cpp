@@ -1,6 +1,5 @@
 // The clipboard calls, over the installed clipboard backend.
 #include "platform/clipboard.h"
-#include "platform/secret_wipe.h"
 #include "platform/ui/clipboard_backend.h"
 
 namespace platform::ui {
@@ -8,22 +7,21 @@ namespace {
 // Without a display: the copy lives in the process and is cleared only when asked.
 class ProcessClipboard : public ClipboardBackend {
   public:
-    void copy(const std::string& cp1252, uint32_t) override {
-        wipeSecret(text_);
-        text_ = cp1252;
+    void copy(std::string_view cp1252, uint32_t) override {
+        text_ = SecretText(cp1252);
         held_ = true;
     }
     void clearIfHeld() override {
         if (held_) {
-            wipeSecret(text_);
+            text_.clear();
         }
         held_ = false;
     }
-    std::string text() override { return text_; }
+    SecretText text() override { return text_; }
     bool holdsCopy() override { return held_; }
 
   private:
-    std::string text_;
+    SecretText text_;
     bool held_ = false;
 };
 
@@ -54,7 +52,7 @@ void setClipboardBackend(ClipboardBackend* backend) {
 
 namespace platform {
 
-void copySecretText(const std::string& text, uint32_t clearAfterSeconds) {
+void copySecretText(std::string_view text, uint32_t clearAfterSeconds) {
     ui::clearSeconds() = clearAfterSeconds;
     ui::current().copy(text, clearAfterSeconds);
 }
@@ -63,7 +61,7 @@ void clearCopiedSecret() {
     ui::current().clearIfHeld();
 }
 
-std::string clipboardText() {
+SecretText clipboardText() {
     return ui::current().text();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The clipboard behind platform/clipboard.h: held in the process until a toolkit installs its
 // own (the Qt backend does at start-up).
+#include "platform/secret_memory.h"
+
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace platform::ui {
 
@@ -10,10 +12,10 @@ class ClipboardBackend {
   public:
     virtual ~ClipboardBackend() = default;
     // Puts the copy on the clipboard and starts its clearing (0 seconds: none).
-    virtual void copy(const std::string& cp1252, uint32_t clearAfterSeconds) = 0;
+    virtual void copy(std::string_view cp1252, uint32_t clearAfterSeconds) = 0;
     // Empties the clipboard if it still holds the last copy.
     virtual void clearIfHeld() = 0;
-    virtual std::string text() = 0;
+    virtual SecretText text() = 0;
     virtual bool holdsCopy() = 0;
 };
 

@@ -81,7 +81,8 @@ TEST_F(AccessibleParts, OnlyTheLinesThatChangeAreTold) {
                   {"parts", 0, 0}, {"item", 1, 1}, {"item", 1, 2}, {"selection", 1, 0}}));
     const auto* part = platform::ui::accessiblePart(window_, 1);
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->items, (std::vector<std::string>{"a", "x", "y"}));
+    EXPECT_EQ(std::vector<std::string>(part->items.begin(), part->items.end()),
+              (std::vector<std::string>{"a", "x", "y"}));
     EXPECT_EQ(part->selected, 1);
 }
 

@@ -1,0 +1,139 @@
+// After fifty batches under each way of making passwords and each generator, with copies of a
+// line and of all lines, programs pasting them and a screen reader reading the panel, none of
+// the earlier batches' passwords is left anywhere in the program's memory, freed blocks and
+// the toolkit's memory included: only the batch shown and the copy still on the clipboard.
+#include "app/panel_commands.h"
+#include "generator/password_batch.h"
+#include "generator/password_profile.h"
+#include "generator/random_source.h"
+#include "platform/clipboard.h"
+#include "platform/message.h"
+#include "platform/qt/native_window.h"
+#include "shell/shell_state.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/support/memory_scan.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <Qt>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using shell_testing::MainWindowTest;
+using shell_testing::Mouse;
+
+struct Setting {
+    const char* name;
+    RandomSource source;
+    int16_t createMethod;
+    int16_t passwordLength;
+    int16_t uniqueAll;
+};
+
+constexpr Setting kSettings[] = {
+    {"classic, random lengths", RandomSource::classic, 1, 25, 0},
+    {"classic, fixed length", RandomSource::classic, 2, 12, 0},
+    {"classic, fixed length, all unique", RandomSource::classic, 2, 12, 1},
+    {"classic, mask", RandomSource::classic, 3, 7, 0},
+    {"system, fixed length", RandomSource::system, 2, 12, 0},
+    {"system, fixed length, all unique", RandomSource::system, 2, 12, 1},
+    {"system, mask", RandomSource::system, 3, 7, 0},
+    // Last, so that the die its characters come from is still in use when memory is read.
+    {"system, random lengths", RandomSource::system, 1, 25, 0},
+};
+constexpr int kBatches = 50;
+
+std::string_view slotText(int slot) {
+    const auto& s = passwordBatch[static_cast<std::size_t>(slot)];
+    return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
+}
+
+class LeftoverPasswordsTest : public MainWindowTest {
+  protected:
+    void command(UINT id) {
+        PostMessage(mainWindow, WM_COMMAND, id, 0);
+        pump();
+    }
+    // A click on a line and Ctrl+C.
+    void copyLine(int line) {
+        const int y = 66 + 15 * line + 7;
+        shell_testing::mouse(mainWindow, Mouse::Press, 300, y);
+        shell_testing::mouse(mainWindow, Mouse::Release, 300, y);
+        pump();
+        shell_testing::keyPress(mainWindow, Qt::Key_C, true);
+        pump();
+    }
+    // Another program pasting: the text the clipboard hands out, dropped again.
+    static void paste() {
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+            static_cast<void>(data->data(QStringLiteral("text/plain")).size());
+        }
+        QCoreApplication::processEvents();
+    }
+    // A screen reader reading every line of the panel.
+    static void readAloud() {
+        QAccessibleInterface* client =
+            QAccessible::queryAccessibleInterface(platform::qt::clientWidgetOf(mainWindow));
+        ASSERT_NE(client, nullptr);
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* part = client->child(i);
+            if (part && part->role() == QAccessible::List) {
+                for (int line = 0; line < part->childCount(); ++line) {
+                    static_cast<void>(part->child(line)->text(QAccessible::Name).size());
+                }
+            }
+        }
+    }
+};
+
+TEST_F(LeftoverPasswordsTest, OnlyTheBatchShownAndTheCopyOnTheClipboardAreInMemory) {
+    testing_support::MemoryScan scan;
+    for (const Setting& s : kSettings) {
+        resetToDefaultProfile();
+        passwordProfile.createMethod = s.createMethod;
+        passwordProfile.passwordLength = s.passwordLength;
+        passwordProfile.uniqueAll = s.uniqueAll;
+        selectRandomSource(s.source);
+        for (int batch = 0; batch < kBatches; ++batch) {
+            command(IDB_NEXT);
+            for (int slot = 0; slot < kBatchSlots; ++slot) {
+                scan.add(slotText(slot), std::string(s.name) + ", batch " + std::to_string(batch) +
+                                             ", line " + std::to_string(slot));
+            }
+            copyLine(batch % kBatchSlots);
+            if (batch == 0) {
+                ASSERT_TRUE(platform::clipboardText() == slotText(0)) << s.name;
+            }
+            paste();
+            if (batch % 5 == 0) {
+                command(IDM_COPY_ALL);
+                paste();
+            }
+            readAloud();
+        }
+    }
+    ASSERT_GT(scan.looked(), 2000u);
+    for (int slot = 0; slot < kBatchSlots; ++slot) {
+        scan.allow(slotText(slot));
+    }
+    scan.allow(platform::clipboardText());
+    QCoreApplication::processEvents();
+
+    const auto found = scan.scan();
+    std::ostringstream told;
+    for (std::size_t i = 0; i < found.size() && i < 40; ++i) {
+        const auto& f = found[i];
+        told << f.label << " as " << f.form << " in " << f.region << " at 0x" << std::hex
+             << f.address << std::dec << "\n";
+    }
+    EXPECT_TRUE(found.empty()) << found.size() << " earlier passwords found:\n" << told.str();
+}
+
+} // namespace

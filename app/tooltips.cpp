@@ -2,6 +2,7 @@
 
 #include "app/picture_button_parts.h"
 #include "generator/batch_painting.h"
+#include "platform/clipboard.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
 
@@ -15,17 +16,22 @@ void forgetTooltips(HWND window) {
     platform::removeAreaTooltips(window);
 }
 
-std::string copiedNote(uint32_t clearAfterSeconds) {
-    if (clearAfterSeconds == 0) {
-        return "Copied.";
+std::string copiedNote(uint32_t clearAfterSeconds, bool managerMayKeep) {
+    std::string note = "Copied.";
+    if (clearAfterSeconds != 0) {
+        note += " The clipboard is cleared in " + std::to_string(clearAfterSeconds) +
+                (clearAfterSeconds == 1 ? " second." : " seconds.");
     }
-    return "Copied. The clipboard is cleared in " + std::to_string(clearAfterSeconds) +
-           (clearAfterSeconds == 1 ? " second." : " seconds.");
+    if (managerMayKeep) {
+        note += " A clipboard manager may keep a copy.";
+    }
+    return note;
 }
 
 void tellCopied(uint32_t clearAfterSeconds) {
     // Below the panel's lower left corner, over the options bar: the passwords stay in view.
     platform::showNote(mainWindow, static_cast<int16_t>(passwordPanel.left),
-                       static_cast<int16_t>(passwordPanel.bottom), copiedNote(clearAfterSeconds),
+                       static_cast<int16_t>(passwordPanel.bottom),
+                       copiedNote(clearAfterSeconds, platform::clipboardManagerMayKeepCopies()),
                        kCopiedNoteMs);
 }

@@ -11,7 +11,9 @@ inline constexpr uint32_t kCopiedNoteMs = 2000;
 void describeTooltips(HWND window);
 void forgetTooltips(HWND window);
 
-// "Copied." and, unless the clipboard is never cleared (0), when it is.
-std::string copiedNote(uint32_t clearAfterSeconds);
-// Shows that note at the panel of the main window.
+// "Copied." and, unless the clipboard is never cleared (0), when it is; where a clipboard
+// manager may keep the copy, "A clipboard manager may keep a copy." after it.
+std::string copiedNote(uint32_t clearAfterSeconds, bool managerMayKeep = false);
+// Shows that note at the panel of the main window, right after a copy: whether a manager may
+// keep it is found out then.
 void tellCopied(uint32_t clearAfterSeconds);

@@ -20,6 +20,12 @@ void clearCopiedSecret();
 SecretText clipboardText();
 // Whether the clipboard still holds the last copy made by copySecretText.
 bool clipboardHoldsCopy();
+// Whether a clipboard manager may keep a copy of what is copied, asked when a copy is made:
+// under X when a program owns the selection CLIPBOARD_MANAGER, or (under X and Wayland) when
+// one of the user's programs on the same display is a clipboard manager that ignores the
+// secret hint (parcellite, clipit, diodon, gpaste, copyq before 8). Without a display no other
+// program sees the clipboard: false.
+bool clipboardManagerMayKeepCopies();
 // The seconds after which the last copy is to be cleared (0: never); for tests.
 uint32_t clipboardClearSeconds();
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -156,25 +157,30 @@ void setOwnDocumentViewer(std::function<bool(const std::string& hostPath)> viewe
     ownViewer = std::move(viewer);
 }
 
-bool desktopOpensWriteDocuments() {
+std::optional<std::string> programAnswer(std::vector<std::string> arguments,
+                                         std::chrono::milliseconds wait) {
+    if (arguments.empty())
+        return std::nullopt;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
-        return false;
+        return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "xdg-mime", query = "query", what = "default",
-                type = "application/x-mswrite";
-    char* argv[] = {program.data(), query.data(), what.data(), type.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
     const bool started =
-        posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ) == 0;
+        posix_spawnp(&child, arguments[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string answer;
     bool finished = false;
-    const auto end = Clock::now() + std::chrono::milliseconds(mimeAnswerMs.load());
+    const auto end = Clock::now() + wait;
     while (started) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -196,14 +202,22 @@ bool desktopOpensWriteDocuments() {
     }
     close(out[0]);
     if (!started)
-        return false;
+        return std::nullopt;
     if (!finished)
         kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    const bool answered = finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return answered && answer.find_first_not_of(" \t\r\n") != std::string::npos;
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return answer;
+}
+
+bool desktopOpensWriteDocuments() {
+    const std::optional<std::string> answer =
+        programAnswer({"xdg-mime", "query", "default", "application/x-mswrite"},
+                      std::chrono::milliseconds(mimeAnswerMs.load()));
+    return answer && answer->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 void setMimeAnswerTimeForTests(std::chrono::milliseconds wait) {

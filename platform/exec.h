@@ -8,7 +8,9 @@
 #include "platform/types.h"
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 UINT WinExec(const char* commandLine, UINT showCommand);
 
@@ -22,6 +24,11 @@ std::string documentViewer();
 // The program's own viewer: shows the document at the host path, false when it cannot be read
 // (then WinExec returns less than 32). None by default.
 void setOwnDocumentViewer(std::function<bool(const std::string& hostPath)> viewer);
+// Runs the program (looked for on PATH) with the arguments that follow it, without a shell and
+// with nothing to read, and returns what it wrote on standard output when it ended with code 0
+// within `wait`; nothing otherwise (it is killed when it takes longer).
+std::optional<std::string> programAnswer(std::vector<std::string> arguments,
+                                         std::chrono::milliseconds wait);
 // Whether `xdg-mime query default application/x-mswrite` names a program; false when xdg-mime
 // is missing, fails or does not answer within mimeAnswerTime.
 bool desktopOpensWriteDocuments();

@@ -6,7 +6,7 @@
 set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-dejavu-core fontconfig xdg-utils bash-completion
 )
 test_packages=(
@@ -14,6 +14,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
+  parcellite
   dpkg-dev file lintian desktop-file-utils appstream man-db
   debhelper autopkgtest diffoscope-minimal
 )

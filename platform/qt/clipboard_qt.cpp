@@ -1,6 +1,7 @@
 // Copies on the toolkit's CLIPBOARD (never the primary selection) with the password managers'
 // hint, cleared by a single-shot timer when it still holds the copy.
 #include "platform/qt/clipboard_qt.h"
+#include "platform/clipboard_managers.h"
 #include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "platform/ui/clipboard_backend.h"
@@ -9,10 +10,14 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace platform::qt {
 namespace {
@@ -63,6 +68,34 @@ class SecretMimeData : public QMimeData {
     mutable QByteArray given_;
 };
 
+// Whether some program owns the X selection of that name; false off X.
+bool selectionOwned(const char* name) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        return false;
+    }
+    // Only an atom that exists: a selection nobody has named has no owner.
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
+std::string environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 class QtClipboard : public ui::ClipboardBackend {
   public:
     void copy(std::string_view cp1252, uint32_t clearAfterSeconds) override {
@@ -111,6 +144,22 @@ class QtClipboard : public ui::ClipboardBackend {
     bool holdsCopy() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         return copy_ && clipboard && clipboard->mimeData(QClipboard::Clipboard) == copy_.data();
+    }
+
+    // Under X a program that owns CLIPBOARD_MANAGER takes copies; under X and Wayland the known
+    // managers that ignore the hint are looked for. Another platform (offscreen) keeps the
+    // clipboard in the program, where no manager sees it.
+    bool managerMayKeepCopies() override {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QStringLiteral("xcb")) {
+            return selectionOwned("CLIPBOARD_MANAGER") ||
+                   !hintIgnoringManagers("DISPLAY", environmentText("DISPLAY")).empty();
+        }
+        if (platform.startsWith(QStringLiteral("wayland"))) {
+            return !hintIgnoringManagers("WAYLAND_DISPLAY", environmentText("WAYLAND_DISPLAY"))
+                        .empty();
+        }
+        return false;
     }
 
   private:

@@ -69,6 +69,10 @@ bool clipboardHoldsCopy() {
     return ui::current().holdsCopy();
 }
 
+bool clipboardManagerMayKeepCopies() {
+    return ui::current().managerMayKeepCopies();
+}
+
 uint32_t clipboardClearSeconds() {
     return ui::clearSeconds();
 }

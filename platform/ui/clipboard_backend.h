@@ -17,6 +17,8 @@ class ClipboardBackend {
     virtual void clearIfHeld() = 0;
     virtual SecretText text() = 0;
     virtual bool holdsCopy() = 0;
+    // Whether a clipboard manager may keep what is copied (see platform/clipboard.h).
+    virtual bool managerMayKeepCopies() { return false; }
 };
 
 // Installs a clipboard (nullptr: back to the one held in the process). The caller keeps it.

@@ -45,18 +45,22 @@ class TooltipsTest : public MainWindowTest {
     }
 };
 
-TEST(CopiedNote, SaysWhenTheClipboardIsCleared) {
+TEST(CopiedNote, SaysWhenTheClipboardIsClearedAndWhetherAManagerMayKeepACopy) {
     const struct {
         uint32_t seconds;
+        bool manager;
         const char* note;
     } cases[] = {
-        {30, "Copied. The clipboard is cleared in 30 seconds."},
-        {60, "Copied. The clipboard is cleared in 60 seconds."},
-        {1, "Copied. The clipboard is cleared in 1 second."},
-        {0, "Copied."},
+        {30, false, "Copied. The clipboard is cleared in 30 seconds."},
+        {60, false, "Copied. The clipboard is cleared in 60 seconds."},
+        {1, false, "Copied. The clipboard is cleared in 1 second."},
+        {0, false, "Copied."},
+        {30, true,
+         "Copied. The clipboard is cleared in 30 seconds. A clipboard manager may keep a copy."},
+        {0, true, "Copied. A clipboard manager may keep a copy."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(copiedNote(c.seconds), c.note) << c.seconds;
+        EXPECT_EQ(copiedNote(c.seconds, c.manager), c.note) << c.seconds;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "generator/password_strength.h"
 
+#include "generator/classic_figures.h"
 #include "generator/password_entropy.h"
 #include "generator/password_space.h"
 
@@ -7,9 +8,13 @@
 #include <cstdio>
 
 namespace {
-// The classic generator's 65,536 seeds: no password has less than one chance in 65,536.
-double classicAtMost(double bits, RandomSource source) {
-    return source == RandomSource::classic ? std::min(16.0, bits) : bits;
+// The classic generator's figures come from drawing the batch of each of its 65,536 seeds.
+PasswordEntropy figures(const PasswordProfile& profile, RandomSource source) {
+    if (source == RandomSource::classic) {
+        const ClassicFigures f = classicFigures(profile);
+        return {f.shannonBits, f.mostLikelyBits};
+    }
+    return passwordEntropy(profile);
 }
 } // namespace
 
@@ -18,22 +23,22 @@ double passwordSpaceBits(const PasswordProfile& profile) {
 }
 
 double generatorBits(const PasswordProfile& profile, RandomSource source) {
-    return classicAtMost(passwordEntropy(profile).shannonBits, source);
+    return figures(profile, source).shannonBits;
 }
 
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
-    return classicAtMost(passwordEntropy(profile).mostLikelyBits, source);
+    return figures(profile, source).mostLikelyBits;
 }
 
 std::string strengthReport(const PasswordProfile& profile, RandomSource source) {
-    const PasswordEntropy entropy = passwordEntropy(profile);
+    const PasswordEntropy entropy = figures(profile, source);
     const bool classic = source == RandomSource::classic;
     char text[200];
     std::snprintf(text, sizeof text,
                   "password space: %.2f bits\ngenerator: %.2f bits (%s)\n"
                   "most likely password: %.2f bits\n",
-                  passwordSpaceBits(profile), classicAtMost(entropy.shannonBits, source),
+                  passwordSpaceBits(profile), entropy.shannonBits,
                   classic ? "one of 65,536 sequences" : "the system's random generator",
-                  classicAtMost(entropy.mostLikelyBits, source));
+                  entropy.mostLikelyBits);
     return text;
 }

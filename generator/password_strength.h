@@ -9,9 +9,11 @@
 // log2 of the number of different passwords the profile can give.
 double passwordSpaceBits(const PasswordProfile& profile);
 // The Shannon entropy of one password as the source draws it. The classic generator starts
-// every sequence from one of 65,536 seeds, so it gives at most 16 bits.
+// every sequence from one of 65,536 seeds: its figure, at most 16 bits, is that of the weakest
+// line of the batch over the 65,536 batches.
 double generatorBits(const PasswordProfile& profile, RandomSource source);
-// -log2 of the chance of the likeliest password; at most 16 bits for the classic generator.
+// -log2 of the chance of the likeliest password; for the classic generator that of the weakest
+// line, counted over the 65,536 seeds.
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source);
 // Three lines, each ending "\n":
 //   "password space: 25.43 bits\n"

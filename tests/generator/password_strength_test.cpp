@@ -307,23 +307,25 @@ TEST_F(SpaceTest, StrengthReportLines) {
                                 0,
                                 {0, 1, 1, 0, 0}};
     const Case cases[] = {
+        // The classic figures are counted over the 65,536 seeds: 26 passwords of the first
+        // line come from two seeds each.
         {"the default profile: every password alike", defaults,
          "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-         "most likely password: 16.00 bits\n",
+         "most likely password: 15.00 bits\n",
          "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
          "most likely password: 25.43 bits\n"},
         // Every length from 1 to 25 alike: log2 25 + 13 bits, and "A" or "B" one in 50.
         {"random lengths over two characters",
          {"", 1, 25, "", "AB", "", "", "", "", 0, {0, 0, 0, 0, 0}},
-         "password space: 26.00 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-         "most likely password: 5.64 bits\n",
+         "password space: 26.00 bits\ngenerator: 13.33 bits (one of 65,536 sequences)\n"
+         "most likely password: 5.54 bits\n",
          "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
          "most likely password: 5.64 bits\n"},
-        // Below 16 bits the classic generator gives all there is.
+        // Below 16 bits the seeds still do not give every password as often.
         {"three digits",
          {"", 3, 3, "DDD", "", "", "", "0123456789", "", 0, {0, 0, 0, 0, 0}},
-         "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
-         "most likely password: 9.97 bits\n",
+         "password space: 9.97 bits\ngenerator: 9.96 bits (one of 65,536 sequences)\n"
+         "most likely password: 9.66 bits\n",
          "password space: 9.97 bits\ngenerator: 9.97 bits (the system's random generator)\n"
          "most likely password: 9.97 bits\n"},
         {"an empty mask: one password, the empty one",

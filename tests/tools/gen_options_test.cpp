@@ -83,7 +83,7 @@ TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
     EXPECT_EQ(classic.status, 0) << classic.err;
     EXPECT_EQ(classic.out,
               "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-              "most likely password: 16.00 bits\n");
+              "most likely password: 15.00 bits\n");
     EXPECT_EQ(classic.err, "");
     const ToolRun system = runTool({"--random", "system", "--strength"});
     EXPECT_EQ(system.status, 0) << system.err;
@@ -93,11 +93,12 @@ TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
     // The system's generator is the default; the scripted clock implies the classic one.
     EXPECT_EQ(runTool({"--strength"}).out, system.out);
     EXPECT_EQ(runTool({"--clock", "5", "--strength"}).out, classic.out);
-    // The fields change the profile first: three digits are 1,000 passwords.
+    // The fields change the profile first: three digits are 1,000 passwords, which the 65,536
+    // seeds do not all give as often.
     EXPECT_EQ(
         runTool({"passwordMask=DDD", "passwordLength=3", "--random=classic", "--strength"}).out,
-        "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
-        "most likely password: 9.97 bits\n");
+        "password space: 9.97 bits\ngenerator: 9.96 bits (one of 65,536 sequences)\n"
+        "most likely password: 9.66 bits\n");
     // Random lengths make short passwords as likely as long ones: the entropy of what is drawn,
     // not the count, and the likeliest password one in 50.
     EXPECT_EQ(runTool({"--random", "system", "createMethod=1", "validChars=AB", "passwordLength=25",
@@ -322,7 +323,7 @@ TEST_F(GenNameTest, StartsFromTheSavedProfileOfThatName) {
                       {"QUORREL_HOME=" + folder.string()})
                   .out,
               "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n"
-              "most likely password: 3.17 bits\n");
+              "most likely password: 3.07 bits\n");
 }
 
 TEST_F(GenNameTest, TheFolderTheLauncherUses) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-using store_test::indexEntry;
 using store_test::profileBytes;
 using store_test::StoreTest;
 using testing_support::FileCall;
@@ -23,11 +22,7 @@ class CallOrderTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        writeIndex({indexEntry("alpha", "PW000001.QRL"), indexEntry("beta", "PW000002.QRL")});
-        dir().write("PW000001.QRL", profileBytes(passwordProfile));
-        dir().write("PW000002.QRL", profileBytes(passwordProfile));
-        dir().write("TARVELIN.INI", "[TARVELIN]\r\nUnique=000002\r\n");
-        loadFileCounter();
+        writeTwoProfiles();
         passwordProfile.passwordLength = 12;
     }
 };

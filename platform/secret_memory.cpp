@@ -49,6 +49,28 @@ std::size_t sizeIndex(std::size_t bytes) {
     return index;
 }
 
+std::mutex& refusalMutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+bool lockRefused = false;
+
+// Said once: the program runs on with pages that may be written to swap.
+void refusedLock(int error) {
+    const std::lock_guard<std::mutex> hold(refusalMutex());
+    if (lockRefused) {
+        return;
+    }
+    lockRefused = true;
+    const bool limit = error == ENOMEM || error == EPERM;
+    std::fprintf(stderr,
+                 "%s: the memory that holds passwords cannot be locked out of swap (%s); "
+                 "going on without the lock.\n",
+                 program_invocation_short_name,
+                 limit ? "the locked-memory limit, ulimit -l, is too low" : std::strerror(error));
+    std::fflush(stderr);
+}
+
 class SecretArena {
   public:
     void* take(std::size_t bytes) {
@@ -87,11 +109,6 @@ class SecretArena {
         free_[index] = freed;
     }
 
-    bool allLocked() {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        return !lockRefused_;
-    }
-
   private:
     // Fresh zeroed pages, left out of core dumps and locked, as far as the system lets.
     void* mapPages(std::size_t bytes) {
@@ -117,25 +134,8 @@ class SecretArena {
         }
     }
 
-    // Said once: the program runs on with pages that may be written to swap.
-    void refusedLock(int error) {
-        if (lockRefused_) {
-            return;
-        }
-        lockRefused_ = true;
-        const bool limit = error == ENOMEM || error == EPERM;
-        std::fprintf(stderr,
-                     "%s: the memory that holds passwords cannot be locked out of swap (%s); "
-                     "going on without the lock.\n",
-                     program_invocation_short_name,
-                     limit ? "the locked-memory limit, ulimit -l, is too low"
-                           : std::strerror(error));
-        std::fflush(stderr);
-    }
-
     std::mutex mutex_;
     std::array<FreeBlock*, kSizes> free_{};
-    bool lockRefused_ = false;
 };
 
 SecretArena& arena() {
@@ -154,7 +154,21 @@ void giveBackSecretBlock(void* block, std::size_t bytes) noexcept {
 }
 
 bool secretPagesLocked() {
-    return arena().allLocked();
+    const std::lock_guard<std::mutex> hold(refusalMutex());
+    return !lockRefused;
+}
+
+void lockSecretBuffer(const void* bytes, std::size_t size) {
+    if (bytes == nullptr || size == 0) {
+        return;
+    }
+    const auto from = reinterpret_cast<std::uintptr_t>(bytes) / pageSize() * pageSize();
+    const std::size_t length = roundToPages(reinterpret_cast<std::uintptr_t>(bytes) + size - from);
+    void* const pages = reinterpret_cast<void*>(from);
+    madvise(pages, length, MADV_DONTDUMP);
+    if (mlock(pages, length) != 0) {
+        refusedLock(errno);
+    }
 }
 
 // SecretText

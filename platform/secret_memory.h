@@ -23,6 +23,9 @@ void* takeSecretBlock(std::size_t bytes);
 void giveBackSecretBlock(void* block, std::size_t bytes) noexcept;
 // Whether every page taken so far for secrets is locked in memory.
 bool secretPagesLocked();
+// Locks the pages that hold a fixed buffer of secrets (the batch shown, a global) out of swap
+// and leaves them out of core dumps, as the blocks' pages are; a refused lock is told as theirs.
+void lockSecretBuffer(const void* bytes, std::size_t size);
 
 // An allocator over those blocks. Every element it destroys is wiped where it lay, and every
 // block it gives back (on growth, too) is wiped whole.

@@ -3,9 +3,11 @@
 // program's resources, then the entry function under the platform's one-copy rule.
 #include "app/entry.h"
 #include "app/main/command_line.h"
+#include "generator/password_batch.h"
 #include "platform/core_dumps.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "resources/program_resources.h"
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     if (!platform::forbidCoreDumps()) {
         std::fputs("tarvelin: core dumps could not be turned off\n", stderr);
     }
+    // The batch shown is kept out of swap as every other password is.
+    platform::lockSecretBuffer(&passwordBatch, sizeof passwordBatch);
     const ProgramCommandLine line =
         readProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.request) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -140,6 +141,16 @@ TEST(SecretMemory, ItsPagesAreLockedAndLeftOutOfCoreDumps) {
         if (platform::secretPagesLocked()) {
             EXPECT_TRUE(hasFlag(flags, "lo")) << flags;
         }
+    }
+}
+
+TEST(SecretMemory, AFixedBufferIsLockedAndLeftOutOfCoreDumpsToo) {
+    static std::array<char, 8 * 26> batch{}; // a global, as the batch shown is
+    platform::lockSecretBuffer(batch.data(), batch.size());
+    const std::string flags = mappingFlags(batch.data());
+    EXPECT_TRUE(hasFlag(flags, "dd")) << flags;
+    if (platform::secretPagesLocked()) {
+        EXPECT_TRUE(hasFlag(flags, "lo")) << flags;
     }
 }
 

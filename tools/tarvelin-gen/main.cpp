@@ -7,6 +7,7 @@
 #include "generator/random_source.h"
 #include "platform/clock.h"
 #include "platform/core_dumps.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     if (!platform::forbidCoreDumps()) {
         std::fputs("tarvelin-gen: core dumps could not be turned off\n", stderr);
     }
+    // The batch shown is kept out of swap as every other password is.
+    platform::lockSecretBuffer(&passwordBatch, sizeof passwordBatch);
     const ParsedArguments parsed =
         parseGenArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {

@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/x_server.h"
 
 #include <QGuiApplication>
 #include <Qt>
@@ -36,90 +37,10 @@ constexpr const char* kPlainNote = "Copied. The clipboard is cleared in 30 secon
 constexpr const char* kManagerNote =
     "Copied. The clipboard is cleared in 30 seconds. A clipboard manager may keep a copy.";
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t from = 0;
-    while (from <= dirs.size()) {
-        const std::size_t to = std::min(dirs.find(':', from), dirs.size());
-        if (access((dirs.substr(from, to - from) + "/" + program).c_str(), X_OK) == 0) {
-            return true;
-        }
-        from = to + 1;
-    }
-    return false;
-}
-
-// Starts a program with its arguments in an environment of the test's own plus `env`.
-pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& env = {},
-            int keepOpen = -1) {
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const std::string& e : env) {
-            putenv(const_cast<char*>(e.c_str()));
-        }
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, STDIN_FILENO);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        for (int fd = 3; fd < 1024; ++fd) {
-            if (fd != keepOpen) {
-                close(fd);
-            }
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-void stop(pid_t& child) {
-    if (child > 0) {
-        kill(child, SIGTERM);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    child = -1;
-}
-
-// An X server of the test's own for the whole program: made before the toolkit connects, ended
-// after the last test.
-class XServer : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (!onPath("Xvfb")) {
-            return;
-        }
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        // Never reset: an X server starts afresh when its last client goes.
-        server_ = start({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                         "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                        {}, ends[1]);
-        close(ends[1]);
-        std::string number;
-        char c = 0;
-        while (read(ends[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(ends[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display = ":" + number;
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    void TearDown() override { stop(server_); }
-
-    static inline std::string display;
-
-  private:
-    pid_t server_ = -1;
-};
+using testing_support::onPath;
+using testing_support::startProgram;
+using testing_support::stopProgram;
+using testing_support::XServer;
 
 [[maybe_unused]] ::testing::Environment* const theServer =
     ::testing::AddGlobalTestEnvironment(new XServer);
@@ -127,20 +48,20 @@ class XServer : public ::testing::Environment {
 class ClipboardManagerTest : public MainWindowTest {
   protected:
     static void SetUpTestSuite() {
-        if (!XServer::display.empty()) {
+        if (!XServer::display().empty()) {
             MainWindowTest::SetUpTestSuite();
         }
     }
     void SetUp() override {
-        if (XServer::display.empty()) {
+        if (XServer::display().empty()) {
             GTEST_SKIP() << "no Xvfb";
         }
         MainWindowTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
     }
     void TearDown() override {
-        stop(manager_);
-        if (!XServer::display.empty()) {
+        stopProgram(manager_);
+        if (!XServer::display().empty()) {
             platform::clearCopiedSecret();
             MainWindowTest::TearDown();
         }
@@ -168,14 +89,14 @@ TEST_F(ClipboardManagerTest, ParcelliteOnTheDisplayIsTold) {
         GTEST_SKIP() << "parcellite is not installed";
     }
     const testing_support::TempDirectory home;
-    manager_ =
-        start({"parcellite", "--no-icon"}, {"HOME=" + home.path(), "DISPLAY=" + XServer::display,
-                                            "XDG_CONFIG_HOME=" + home.path() + "/config",
-                                            "XDG_DATA_HOME=" + home.path() + "/data"});
+    manager_ = startProgram({"parcellite", "--no-icon"},
+                            {"HOME=" + home.path(), "DISPLAY=" + XServer::display(),
+                             "XDG_CONFIG_HOME=" + home.path() + "/config",
+                             "XDG_DATA_HOME=" + home.path() + "/data"});
     ASSERT_GT(manager_, 0);
     // Once it runs as parcellite (after exec) it is found.
     for (int i = 0; i < 200; ++i) {
-        const auto names = platform::hintIgnoringManagers("DISPLAY", XServer::display);
+        const auto names = platform::hintIgnoringManagers("DISPLAY", XServer::display());
         if (std::find(names.begin(), names.end(), "parcellite") != names.end()) {
             break;
         }
@@ -184,13 +105,13 @@ TEST_F(ClipboardManagerTest, ParcelliteOnTheDisplayIsTold) {
     EXPECT_EQ(copyNote(), kManagerNote);
     int status = 0;
     EXPECT_EQ(waitpid(manager_, &status, WNOHANG), 0) << "parcellite has ended";
-    stop(manager_);
+    stopProgram(manager_);
     EXPECT_EQ(copyNote(), kPlainNote);
 }
 
 TEST_F(ClipboardManagerTest, AnOwnerOfTheManagersSelectionIsTold) {
     // Another client of the X server takes CLIPBOARD_MANAGER, as a desktop's manager does.
-    xcb_connection_t* other = xcb_connect(XServer::display.c_str(), nullptr);
+    xcb_connection_t* other = xcb_connect(XServer::display().c_str(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(other), 0);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
     const xcb_window_t window = xcb_generate_id(other);

@@ -1,0 +1,141 @@
+// Copies pasted by another program through a real X server (Xvfb of its own, xclip reading the
+// clipboard as text in each of the forms a program may ask for): after twenty batches, each
+// copied and pasted, none of the earlier batches' passwords is left in the program's memory,
+// the toolkit's included; only the batch shown and the copy on the clipboard.
+#include "app/panel_commands.h"
+#include "generator/password_batch.h"
+#include "generator/random_source.h"
+#include "platform/clipboard.h"
+#include "platform/exec.h"
+#include "platform/message.h"
+#include "platform/text.h"
+#include "shell/shell_state.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/support/memory_scan.h"
+#include "tests/support/x_server.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <Qt>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using shell_testing::MainWindowTest;
+using shell_testing::Mouse;
+using testing_support::XServer;
+
+[[maybe_unused]] ::testing::Environment* const theServer =
+    ::testing::AddGlobalTestEnvironment(new XServer);
+
+constexpr int kBatches = 20;
+
+std::string_view slotText(int slot) {
+    const auto& s = passwordBatch[static_cast<std::size_t>(slot)];
+    return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
+}
+
+// The bytes of the text as UTF-8 (the pound sign takes two).
+std::size_t utf8Size(std::string_view cp1252) {
+    std::size_t size = 0;
+    for (const char c : cp1252) {
+        const char32_t cp = platform::cp1252ToCodePoint(static_cast<unsigned char>(c));
+        size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    }
+    return size;
+}
+
+class PastedCopiesTest : public MainWindowTest {
+  protected:
+    static void SetUpTestSuite() {
+        if (!XServer::display().empty()) {
+            MainWindowTest::SetUpTestSuite();
+        }
+    }
+    void SetUp() override {
+        if (XServer::display().empty() || !testing_support::onPath("xclip")) {
+            GTEST_SKIP() << "no Xvfb or no xclip";
+        }
+        MainWindowTest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    }
+    void TearDown() override {
+        if (!XServer::display().empty()) {
+            platform::clearCopiedSecret();
+            MainWindowTest::TearDown();
+        }
+    }
+    void command(UINT id) {
+        PostMessage(mainWindow, WM_COMMAND, id, 0);
+        pump();
+    }
+    void copyLine(int line) {
+        const int y = 66 + 15 * line + 7;
+        shell_testing::mouse(mainWindow, Mouse::Press, 300, y);
+        shell_testing::mouse(mainWindow, Mouse::Release, 300, y);
+        pump();
+        shell_testing::keyPress(mainWindow, Qt::Key_C, true);
+        pump();
+    }
+    // xclip pastes the clipboard as the target asks, while the program answers from its loop;
+    // only the number of bytes it got comes back, so that the test keeps no copy.
+    static std::size_t pasteAs(const char* target) {
+        const std::string command =
+            std::string("xclip -o -selection clipboard -t ") + target + " | wc -c";
+        auto answer = std::async(std::launch::async, [command] {
+            return platform::programAnswer({"sh", "-c", command}, std::chrono::seconds(10));
+        });
+        while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        const std::optional<std::string> said = answer.get();
+        return said ? std::stoul(*said) : 0;
+    }
+};
+
+TEST_F(PastedCopiesTest, NoEarlierPasteIsLeftInMemory) {
+    testing_support::MemoryScan scan;
+    selectRandomSource(RandomSource::system);
+    for (int batch = 0; batch < kBatches; ++batch) {
+        command(IDB_NEXT);
+        for (int slot = 0; slot < kBatchSlots; ++slot) {
+            scan.add(slotText(slot),
+                     "batch " + std::to_string(batch) + ", line " + std::to_string(slot));
+        }
+        const int line = batch % kBatchSlots;
+        copyLine(line);
+        // Latin-1 for STRING and TEXT, UTF-8 for the others.
+        const std::size_t bytes = slotText(line).size();
+        EXPECT_EQ(pasteAs("STRING"), bytes);
+        EXPECT_EQ(pasteAs("TEXT"), bytes);
+        EXPECT_EQ(pasteAs("UTF8_STRING"), utf8Size(slotText(line)));
+        EXPECT_EQ(pasteAs("text/plain"), utf8Size(slotText(line)));
+        if (batch % 5 == 0) {
+            command(IDM_COPY_ALL);
+            EXPECT_GT(pasteAs("UTF8_STRING"), 8 * slotText(0).size());
+        }
+    }
+    for (int slot = 0; slot < kBatchSlots; ++slot) {
+        scan.allow(slotText(slot));
+    }
+    scan.allow(platform::clipboardText());
+    QCoreApplication::processEvents();
+    const auto found = scan.scan();
+    std::ostringstream told;
+    for (std::size_t i = 0; i < found.size() && i < 40; ++i) {
+        const auto& f = found[i];
+        told << f.label << " as " << f.form << " in " << f.region << " at 0x" << std::hex
+             << f.address << std::dec << "\n";
+    }
+    EXPECT_TRUE(found.empty()) << found.size() << " earlier passwords found:\n" << told.str();
+}
+
+} // namespace

@@ -69,4 +69,4 @@ install(FILES ${CMAKE_BINARY_DIR}/bin/tarvelin.wri DESTINATION ${QUORREL_DATADIR
 file(RELATIVE_PATH _manual_from_doc /prefix/${QUORREL_DOCDIR} /prefix/${QUORREL_DATADIR}/tarvelin.wri)
 file(CREATE_LINK ${_manual_from_doc} ${_generated}/tarvelin.wri SYMBOLIC)
 install(FILES ${_generated}/tarvelin.wri ${PROJECT_SOURCE_DIR}/LICENSE
-  ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUORREL_DOCDIR})
+  ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/secrets.md DESTINATION ${QUORREL_DOCDIR})

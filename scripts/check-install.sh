@@ -37,6 +37,7 @@ usr/share/quorrel/tarvelin.wri
 usr/share/doc/quorrel/tarvelin.wri
 usr/share/doc/quorrel/LICENSE
 usr/share/doc/quorrel/README.md
+usr/share/doc/quorrel/secrets.md
 usr/share/bash-completion/completions/tarvelin-gen
 EOF2
 )

@@ -74,9 +74,13 @@ TEST(MemoryScan, FindsNothingWhereNothingWasLeftAndLetsAllowedTextsBe) {
     scan.add(allowed, "shown");
     scan.allow(allowed);
     explicit_bzero(password, sizeof password);
-    const auto found = scan.scan();
-    EXPECT_FALSE(foundAs(found, "wiped", "1252"));
-    EXPECT_FALSE(foundAs(found, "shown", "1252"));
+    // A second scan reads what the first left in memory: nothing of the passwords either.
+    for (int round = 0; round < 2; ++round) {
+        const auto found = scan.scan();
+        EXPECT_FALSE(foundAs(found, "wiped", "1252")) << round;
+        EXPECT_FALSE(foundAs(found, "wiped", "UTF-16")) << round;
+        EXPECT_FALSE(foundAs(found, "shown", "1252")) << round;
+    }
     EXPECT_EQ(scan.looked(), 2u);
 }
 } // namespace

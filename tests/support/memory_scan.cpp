@@ -185,6 +185,12 @@ std::vector<MemoryScan::Found> MemoryScan::scan() const {
     std::vector<unsigned char> buffer(kOverlap + kChunk);
     std::vector<unsigned char> words((kOverlap + kChunk) / 4);
     std::vector<std::pair<std::size_t, uintptr_t>> hits;
+    const std::pair<uintptr_t, uintptr_t> scratch[] = {
+        {reinterpret_cast<uintptr_t>(buffer.data()),
+         reinterpret_cast<uintptr_t>(buffer.data() + buffer.size())},
+        {reinterpret_cast<uintptr_t>(words.data()),
+         reinterpret_cast<uintptr_t>(words.data() + words.size())},
+    };
     for (const Region& region : readableRegions()) {
         std::size_t kept = 0; // bytes of the chunk before, at the buffer's start
         for (uintptr_t at = region.from; at < region.to; at += kChunk) {
@@ -194,6 +200,17 @@ std::vector<MemoryScan::Found> MemoryScan::scan() const {
                 break; // a mapping that cannot be read (a device's)
             }
             const std::size_t size = kept + static_cast<std::size_t>(got);
+            // The scan's own two buffers are left out: masking what they held before turns
+            // the masked passwords it had read back into passwords.
+            for (const auto& [from, to] : scratch) {
+                const uintptr_t lo = std::max<uintptr_t>(from, at);
+                const uintptr_t hi = std::min<uintptr_t>(to, at + static_cast<uintptr_t>(got));
+                if (lo < hi) {
+                    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(kept + (lo - at)),
+                              buffer.begin() + static_cast<std::ptrdiff_t>(kept + (hi - at)),
+                              kMask);
+                }
+            }
             for (std::size_t i = kept; i < size; ++i) {
                 buffer[i] ^= kMask;
             }

@@ -87,6 +87,9 @@ void XServer::SetUp() {
     theDisplay() = ":" + number;
     setenv("DISPLAY", theDisplay().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus: without one the toolkit would have a bus started for the display, which
+    // would outlive the test, and a screen readers' bus with it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorrel-test-no-bus", 1);
 }
 
 void XServer::TearDown() {

@@ -20,7 +20,7 @@ pid_t startProgram(const std::vector<std::string>& arguments,
 void stopProgram(pid_t& child);
 
 // Registered with ::testing::AddGlobalTestEnvironment: when Xvfb is there, starts it and points
-// DISPLAY and the toolkit's platform (xcb) at it.
+// DISPLAY and the toolkit's platform (xcb) at it, with no session bus.
 class XServer : public ::testing::Environment {
   public:
     void SetUp() override;

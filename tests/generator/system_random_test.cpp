@@ -1,14 +1,15 @@
 // The system's random generator behind the drawing list: uniform draws from every pool and
 // for every length, batches with almost no repeat, resets that leave the classic generator and
 // the clock alone, and the classic generator back unchanged when selected again.
-#include "generator/default_pools.h"
-#include "generator/drawing_list.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/random_source.h"
-#include "generator/system_dice.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/engines/random_source.h"
+#include "generator/engines/system_dice.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
 #include "tests/generator/chi_square.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

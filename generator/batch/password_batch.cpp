@@ -1,8 +1,7 @@
 #include "generator/batch/password_batch.h"
 
-#include "generator/batch/batch_painting.h"
-#include "generator/batch/optional_reseed_dialog.h"
-#include "generator/engines/batch_engine.h"
+#include "generator/batch/batch_display.h"
+#include "generator/engines/engine_choice.h"
 #include "generator/rules/pool_plan.h"
 #include "shell/shell_state.h"
 

@@ -2,7 +2,6 @@
 // One engine per generator behind one interface that a batch draws through: the batch picks the
 // engine of the selected source once, then asks it for resets, lengths and passwords, and never
 // asks which generator draws.
-#include "generator/engines/random_source.h"
 #include "generator/rules/password_rules.h"
 
 #include <cstdint>
@@ -27,6 +26,3 @@ class BatchEngine {
   protected:
     ~BatchEngine() = default;
 };
-
-// The engine of a source.
-BatchEngine& batchEngine(RandomSource source);

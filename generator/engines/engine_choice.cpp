@@ -1,4 +1,4 @@
-#include "generator/engines/batch_engine.h"
+#include "generator/engines/engine_choice.h"
 
 #include "generator/engines/classic_engine.h"
 #include "generator/engines/system_engine.h"

@@ -1,4 +1,4 @@
-#include "generator/batch/optional_reseed_dialog.h"
+#include "generator/batch/batch_display.h"
 
 #include "platform/dialog.h"
 #include "platform/window.h"

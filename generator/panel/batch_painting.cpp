@@ -1,4 +1,4 @@
-#include "generator/batch/batch_painting.h"
+#include "generator/panel/batch_painting.h"
 
 #include "generator/batch/password_batch.h"
 #include "platform/paint.h"

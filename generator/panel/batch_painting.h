@@ -1,6 +1,9 @@
 #pragma once
 // Painting of the password panel of the main window. Each function takes the device context
 // to draw into, or 0, in which case it fetches the window's own and releases it again.
+// clearPasswordArea and paintPasswordLine, which generateBatch calls, are declared below the
+// batch in batch_display.h.
+#include "generator/batch/batch_display.h"
 #include "platform/types.h"
 
 // The panel in client coordinates: x 184 to 446, y 47 to 202.
@@ -8,10 +11,6 @@ inline constexpr RECT passwordPanel = {184, 47, 184 + 263, 47 + 156};
 
 // Restores the panel from mainBitmap and draws all eight slots.
 void paintPasswords(HWND window, HDC dc);
-// Restores the panel from mainBitmap, erasing the passwords shown.
-void clearPasswordArea(HWND window, HDC dc);
-// Draws one slot's text on its line, without erasing first.
-void paintPasswordLine(HWND window, HDC dc, int16_t slot);
 
 // Who hears that the panel shows other passwords: the main window's mark and what screen
 // readers see of the panel. Every caller of generateBatch paints the new batch without a device

@@ -59,19 +59,19 @@ void preparePicks(ClassicDraw& draw, const ClassRules& rules) {
     }
 }
 
-// The uniqueness rules come first in a class's table, a byte for each character.
-constexpr std::size_t kRules = 256;
 } // namespace
 
 void prepareClassicDraw(ClassicDraw& draw, const ClassRules& rules) {
     preparePicks(draw, rules);
-    draw.table.assign(kRules + draw.picks.size(), 0);
-    std::copy(rules.underRule.begin(), rules.underRule.end(), draw.table.begin());
+    draw.faces.assign(draw.picks.size(), 0);
     if (!rules.pool.empty()) { // a class with a pool counts its picks from 0
         for (std::size_t i = 0; i < draw.picks.size(); ++i) {
-            draw.table[kRules + i] = static_cast<uint8_t>(rules.pool[draw.picks[i]]);
+            const char ch = rules.pool[static_cast<std::size_t>(draw.picks[i])];
+            draw.faces[i] =
+                static_cast<uint16_t>(static_cast<uint8_t>(ch) |
+                                      (rules.underUniqueness(ch) ? kClassicUnderUniqueness : 0));
         }
     }
-    draw.step = {draw.table.data(), draw.multiplier, &rules};
+    draw.step = {draw.faces.data(), draw.multiplier, &rules};
     draw.prepared = true;
 }

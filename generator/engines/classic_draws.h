@@ -28,20 +28,25 @@ inline int32_t scaleToRange(int16_t r, int32_t n) {
     return k;
 }
 
+// A character of a class's picks as the classic draw reads it: the byte, with this bit set when
+// the class's uniqueness rule covers it.
+constexpr uint16_t kClassicUnderUniqueness = 0x100;
+
 // What the draw of one position reads, gathered in one small block: the loop of a batch keeps
 // one for each position of the password, so that a draw follows one pointer, never through the
-// class's containers. The class's table holds, for each byte ch, subjectToUniqueness(ch,
-// letter), and after them the character of each of the class's picks: one small block, so that
-// a draw and its uniqueness test read from one pointer and stay in the nearest cache.
+// class's containers. The class's faces hold the character of each of its picks together with
+// whether the rule covers it: one look-up gives both, and the faces stay in the nearest cache.
 struct ClassicStep {
-    const uint8_t* table = nullptr;
+    const uint16_t* faces = nullptr;
     uint64_t multiplier = 0;           // the class's, as below
     const ClassRules* rules = nullptr; // the class's pool and rules
 
-    char character(uint16_t r) const {
-        return static_cast<char>(table[256 + ((static_cast<uint64_t>(r) * multiplier) >> 32)]);
+    // The face of the value r of a state of the generator, read in place: bits 16 to 30 of the
+    // state are r * 2^16, and the face is that of picks[(r * multiplier) >> 32].
+    uint16_t faceOfState(uint32_t state) const {
+        const uint64_t shifted = state & 0x7FFF0000u;
+        return faces[(shifted * multiplier) >> 48];
     }
-    bool underUniqueness(char ch) const { return table[static_cast<uint8_t>(ch)] == 1; }
 };
 
 // The classic draw of one class letter. The generator value r (0 to 32767) gives the result
@@ -50,15 +55,15 @@ struct ClassicStep {
 // the single-precision step decides otherwise (n a multiple of 31 or 151, for example) the
 // multiplier is 2^32 and picks holds the result for each of the 32,768 values. Which of the two
 // serves is settled by comparing the two with the classic draw's own arithmetic at both ends of
-// every run of values that give one result. A class with a pool also holds, for each pick, the
-// character pool[pick] itself (for "X" a zero), so that drawing a character takes one
-// multiplication and one look-up.
+// every run of values that give one result. A class with a pool also holds, for each pick, its
+// face: the character pool[pick] and its rule (for "X" a zero), so that drawing a character
+// takes one multiplication and one look-up.
 struct ClassicDraw {
     bool prepared = false;
     std::vector<int16_t> picks;
     uint64_t multiplier = 0;
-    std::vector<uint8_t> table; // the uniqueness rules and the characters, as ClassicStep reads
-    ClassicStep step;           // the above as one draw reads it
+    std::vector<uint16_t> faces; // as ClassicStep reads them
+    ClassicStep step;            // the above as one draw reads it
 };
 
 // Prepares the classic draw of a class from its rules.
@@ -72,9 +77,11 @@ inline int16_t randomIndex(const ClassicDraw& draw, DrawingList& list) {
 }
 
 // One character of the position's class, and whether its uniqueness rule covers it: the value
-// reads both from the class's table. Takes exactly one value of the generator.
+// reads both from the class's table. Takes exactly one value of the generator, which it reads
+// in place from the new state.
 [[gnu::always_inline]] inline DrawnCharacter drawCharacter(const ClassicStep& step,
                                                            DrawingList& list) {
-    const char ch = step.character(static_cast<uint16_t>(nextValue(list)));
-    return {ch, step.underUniqueness(ch)};
+    nextValue(list);
+    const uint16_t face = step.faceOfState(list.state);
+    return {static_cast<char>(face), (face & kClassicUnderUniqueness) != 0};
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-[[gnu::noinline]] bool someCharacterAcceptable(const ClassRules& rules,
-                                               const PasswordCharacters& sofar) {
+[[gnu::noinline]] bool someCharacterAcceptable(const ClassRules& rules, PasswordCharacters sofar) {
     return std::any_of(rules.pool.begin(), rules.pool.end(), [&](char ch) {
         return acceptCharacter({ch, rules.underUniqueness(ch)}, sofar) == 1;
     });

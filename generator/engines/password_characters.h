@@ -48,21 +48,22 @@ class PasswordCharacters {
 }
 
 // Whether some character of the class's pool could still be appended; a validated profile
-// always leaves one.
-bool someCharacterAcceptable(const ClassRules& rules, const PasswordCharacters& sofar);
+// always leaves one. The record is passed by value, so that no draw loop's state has its
+// address taken.
+bool someCharacterAcceptable(const ClassRules& rules, PasswordCharacters sofar);
 
 // Draws again (draw() gives the next DrawnCharacter) while the character breaks a uniqueness
 // rule. After many refusals in a row it makes sure that the pool still holds an acceptable
 // character at all: a profile taken unvalidated from a file may not, and the password then
-// keeps the repeat instead of hanging.
+// keeps the repeat instead of hanging. (Once one is acceptable it stays so while the password
+// waits for it, so a later look again, after 2^32 refusals, would find the same.)
 template <class Draw>
 [[gnu::always_inline]] inline char redrawUntilAccepted(DrawnCharacter drawn,
                                                        const PasswordCharacters& sofar,
                                                        const ClassRules& rules, Draw&& draw) {
-    constexpr int kAttemptsBeforeCheck = 64;
-    for (int attempts = 0; acceptCharacter(drawn, sofar) != 1; ++attempts) {
-        if (attempts == kAttemptsBeforeCheck && !someCharacterAcceptable(rules, sofar))
-            [[unlikely]] {
+    constexpr uint32_t kRefusalsBeforeCheck = 64;
+    for (uint32_t left = kRefusalsBeforeCheck; acceptCharacter(drawn, sofar) != 1; --left) {
+        if (left == 0 && !someCharacterAcceptable(rules, sofar)) [[unlikely]] {
             break;
         }
         drawn = draw();

@@ -3,6 +3,7 @@
 // clock seeding, bit-exact with the classic program.
 #include "generator/engines/batch_engine.h"
 #include "generator/engines/classic_draws.h"
+#include "generator/engines/planned_draws.h"
 #include "generator/rules/pool_plan.h"
 
 #include <array>
@@ -21,10 +22,7 @@ class ClassicEngine final : public BatchEngine {
   private:
     void makePositions();
 
-    PoolPlan* plan_ = nullptr;
-    uint32_t madeFor_ = 0; // the plan's generation the draws fit
-    bool made_ = false;
-    std::array<ClassicDraw, kClassKinds> classes_;
+    PlannedDraws<ClassicDraw, prepareClassicDraw> draws_;
     std::array<ClassicStep, kMaxPasswordLength> positions_{};
     bool positionsMade_ = false;
 };

@@ -70,3 +70,29 @@ template <class Draw>
     }
     return drawn.ch;
 }
+
+// Fills the slots with passwords of length characters, the step of each position given:
+// draw(step) gives a DrawnCharacter of the step's class, and step.rules its rules. With the
+// uniqueness rules fixed for each copy of the loop, no draw tests them.
+template <bool kUnique, class Step, class Draw>
+[[gnu::always_inline]] inline void fillPasswords(const Step* positions, PasswordSlot* slots,
+                                                 int count, int length, Draw&& draw) {
+    const uint32_t firstNumber =
+        kUnique ? PasswordCharacters::takeNumbers(static_cast<uint32_t>(count)) : 0;
+    for (int slot = 0; slot < count; ++slot) {
+        const PasswordCharacters sofar(firstNumber + static_cast<uint32_t>(slot));
+        char* text = slots[slot].data();
+        for (int j = 0; j < length; ++j) {
+            const Step& step = positions[j];
+            const DrawnCharacter drawn = draw(step);
+            char ch = drawn.ch;
+            if (kUnique) {
+                if (acceptCharacter(drawn, sofar) != 1) [[unlikely]] {
+                    ch = redrawUntilAccepted(drawn, sofar, *step.rules, [&] { return draw(step); });
+                }
+                sofar.add(ch); // without a rule nothing asks what the password holds
+            }
+            text[j] = ch;
+        }
+    }
+}

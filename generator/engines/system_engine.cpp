@@ -7,31 +7,7 @@
 #include <vector>
 
 namespace {
-// Fills the slots with passwords of length characters, one die roll a character, the
-// uniqueness rules fixed for each copy of the loop.
-template <bool kUnique>
-[[gnu::always_inline]] inline void fillPasswords(const SystemStep* positions, PasswordSlot* slots,
-                                                 int count, int length) {
-    const uint32_t firstNumber =
-        kUnique ? PasswordCharacters::takeNumbers(static_cast<uint32_t>(count)) : 0;
-    for (int slot = 0; slot < count; ++slot) {
-        const PasswordCharacters sofar(firstNumber + static_cast<uint32_t>(slot));
-        char* text = slots[slot].data();
-        for (int j = 0; j < length; ++j) {
-            const SystemStep& step = positions[j];
-            const DrawnCharacter drawn = drawCharacter(step);
-            char ch = drawn.ch;
-            if (kUnique) {
-                if (acceptCharacter(drawn, sofar) != 1) [[unlikely]] {
-                    ch = redrawUntilAccepted(drawn, sofar, *step.rules,
-                                             [&] { return drawCharacter(step); });
-                }
-                sofar.add(ch);
-            }
-            text[j] = ch;
-        }
-    }
-}
+const auto drawSystem = [](const SystemStep& step) { return drawCharacter(step); };
 
 // The passwords of the fixed length from the stream: each comes whole, and under a rule a
 // character that repeats one before it is drawn again from its class's die until accepted,
@@ -113,11 +89,8 @@ bool holdsACharacterTwice(const std::string& pool) {
 } // namespace
 
 void SystemEngine::prepare() {
-    plan_ = &currentPoolPlan();
-    if (!made_ || madeFor_ != plan_->generation()) [[unlikely]] {
+    if (draws_.follow()) [[unlikely]] {
         forget();
-        madeFor_ = plan_->generation();
-        made_ = true;
     }
     if (!positionsMade_) [[unlikely]] {
         makePositions();
@@ -125,9 +98,6 @@ void SystemEngine::prepare() {
 }
 
 void SystemEngine::forget() {
-    for (SystemDraw& draw : classes_) {
-        draw.prepared = false;
-    }
     positionsMade_ = false;
     stream_.reset(); // its passwords are wiped
     streamMade_ = false;
@@ -136,22 +106,13 @@ void SystemEngine::forget() {
 }
 
 SystemDraw& SystemEngine::classDraw(char classLetter) {
-    SystemDraw& draw = classes_[classIndex(classLetter)];
-    if (!draw.prepared) {
-        prepareSystemDraw(draw, plan_->classRules(classLetter));
-    }
-    return draw;
+    return draws_.of(classLetter);
 }
 
 void SystemEngine::makePositions() {
-    const PoolPlan::Positions& kinds = plan_->positions();
+    const PoolPlan::Positions& kinds = draws_.plan().positions();
     for (std::size_t j = 0; j < kinds.size(); ++j) {
-        SystemDraw& draw = classes_[kinds[j]];
-        const ClassRules& rules = plan_->rulesOfKind(kinds[j]);
-        if (!draw.prepared) {
-            prepareSystemDraw(draw, rules);
-        }
-        positions_[j] = {&draw, &rules};
+        positions_[j] = {&draws_.ofKind(kinds[j]), &draws_.plan().rulesOfKind(kinds[j])};
     }
     positionsMade_ = true;
 }
@@ -218,7 +179,7 @@ SystemPasswordStream* SystemEngine::stream() {
         return stream_ ? &*stream_ : nullptr;
     }
     streamMade_ = true;
-    const auto length = static_cast<std::size_t>(plan_->fixedLength());
+    const auto length = static_cast<std::size_t>(draws_.plan().fixedLength());
     if (length == 0) {
         return nullptr;
     }
@@ -248,7 +209,7 @@ SystemPasswordStream* SystemEngine::stream() {
     whole.wipeHandedOut();                   // the passwords this batch replaces
     if (distinct_) {
         fillDistinct(whole, distinctDraws_.data(), slots, count, length);
-    } else if (plan_->anyRule()) {
+    } else if (draws_.plan().anyRule()) {
         fillWhole<true>(whole, positions_.data(), slots, count, length);
     } else {
         fillWhole<false>(whole, positions_.data(), slots, count, length);
@@ -259,12 +220,12 @@ SystemPasswordStream* SystemEngine::stream() {
     if (length <= 0) {
         return; // the slots stay empty and nothing is drawn
     }
-    if (length == plan_->fixedLength()) {
+    if (length == draws_.plan().fixedLength()) {
         fillFromStream(slots, count, length);
-    } else if (plan_->anyRule()) {
-        fillPasswords<true>(positions_.data(), slots, count, length);
+    } else if (draws_.plan().anyRule()) {
+        fillPasswords<true>(positions_.data(), slots, count, length, drawSystem);
     } else {
-        fillPasswords<false>(positions_.data(), slots, count, length);
+        fillPasswords<false>(positions_.data(), slots, count, length, drawSystem);
     }
 }
 

@@ -2,6 +2,7 @@
 // The system's engine: the system's random words, the dice of each class, the stream of whole
 // passwords of a fixed length, and the draws among the characters a password has not taken.
 #include "generator/engines/batch_engine.h"
+#include "generator/engines/planned_draws.h"
 #include "generator/engines/system_draws.h"
 #include "generator/engines/system_stream.h"
 #include "generator/rules/pool_plan.h"
@@ -43,10 +44,7 @@ class SystemEngine final : public BatchEngine {
     bool planDistinctDraws(std::size_t length);
     void fillFromStream(PasswordSlot* slots, int count, int length);
 
-    PoolPlan* plan_ = nullptr;
-    uint32_t madeFor_ = 0; // the plan's generation the draws fit
-    bool made_ = false;
-    std::array<SystemDraw, kClassKinds> classes_;
+    PlannedDraws<SystemDraw, prepareSystemDraw> draws_;
     std::array<SystemStep, kMaxPasswordLength> positions_{};
     bool positionsMade_ = false;
     std::optional<SystemPasswordStream> stream_; // made when first asked for

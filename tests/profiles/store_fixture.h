@@ -93,6 +93,16 @@ class StoreTest : public ::testing::Test {
         dir().write("PWINDEX.INS", bytes);
     }
 
+    // Two saved profiles of the current options, "alpha" in PW000001.QRL and "beta" in
+    // PW000002.QRL, their index, and the counter at 2, loaded.
+    void writeTwoProfiles() {
+        writeIndex({indexEntry("alpha", "PW000001.QRL"), indexEntry("beta", "PW000002.QRL")});
+        dir().write("PW000001.QRL", profileBytes(passwordProfile));
+        dir().write("PW000002.QRL", profileBytes(passwordProfile));
+        dir().write("TARVELIN.INI", "[TARVELIN]\r\nUnique=000002\r\n");
+        loadFileCounter();
+    }
+
     testing_support::DosDirectory dos;
     testing_support::MessageBoxRecorder boxes;
 };

@@ -1,7 +1,7 @@
 #include "app/quorrel_settings.h"
 
-#include "generator/look_alikes.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
 #include "profiles/profile_store.h"
 #include "shell/shell_state.h"

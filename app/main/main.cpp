@@ -3,7 +3,7 @@
 // program's resources, then the entry function under the platform's one-copy rule.
 #include "app/entry.h"
 #include "app/main/command_line.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "platform/core_dumps.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"

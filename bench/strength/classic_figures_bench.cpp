@@ -3,8 +3,8 @@
 // arrangement of all of them, its last characters drawn again and again until they are new),
 // timed as the strength report asks for them. Medians of repeated runs; --short runs each once.
 #include "bench/support/harness.h"
-#include "generator/classic_figures.h"
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/classic_figures.h"
 
 #include <cstdio>
 #include <string>

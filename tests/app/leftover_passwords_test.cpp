@@ -3,9 +3,9 @@
 // the earlier batches' passwords is left anywhere in the program's memory, freed blocks and
 // the toolkit's memory included: only the batch shown and the copy still on the clipboard.
 #include "app/panel_commands.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clipboard.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"

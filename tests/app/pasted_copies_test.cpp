@@ -3,8 +3,8 @@
 // copied and pasted, none of the earlier batches' passwords is left in the program's memory,
 // the toolkit's included; only the batch shown and the copy on the clipboard.
 #include "app/panel_commands.h"
-#include "generator/password_batch.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
 #include "platform/clipboard.h"
 #include "platform/exec.h"
 #include "platform/message.h"

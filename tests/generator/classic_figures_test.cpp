@@ -2,13 +2,13 @@
 // generation draws, the figures agree with a count of this test's own that follows the
 // generator's arithmetic step by step, and a profile of two passwords gives what a count by
 // hand gives.
-#include "generator/classic_figures.h"
-#include "generator/drawing_list.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/classic_figures.h"
+#include "generator/strength/password_strength.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

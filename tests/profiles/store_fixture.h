@@ -2,7 +2,7 @@
 // What the store's tests share: a fresh program directory seen through the DOS view, RECVAULT
 // bound and set up as the program does it, a main window for the caption, a recorder of
 // message boxes, and helpers for the three file formats.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"

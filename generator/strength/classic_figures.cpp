@@ -1,0 +1,206 @@
+#include "generator/strength/classic_figures.h"
+
+#include "generator/engines/classic_draws.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/rules/drawing_pool.h"
+#include "generator/rules/password_rules.h"
+#include "generator/strength/pool_groups.h"
+#include "platform/secret_memory.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr uint32_t kSeeds = 65536;
+constexpr std::size_t kSlots = 8; // the lines of a batch
+
+// A class as the classic generator draws from it: the character of each generator value, and
+// which characters fall under its uniqueness rule.
+struct ClassTable {
+    std::array<char, kGeneratorValues> character{};
+    std::bitset<256> underRule;
+    std::string pool;
+};
+
+// The batches of the current profile as the classic generator draws them.
+class SeedDraw {
+  public:
+    SeedDraw() {
+        const PasswordProfile& p = passwordProfile;
+        const PasswordShape shape = passwordShape();
+        randomLength_ = p.createMethod == 1;
+        lengthBound_ = p.passwordLength;
+        length_ = shape.letters.size();
+        unique_ = p.uniqueAll == 1 || p.uniqueConsonants == 1 || p.uniqueVowels == 1 ||
+                  p.uniqueDigits == 1 || p.uniqueOther == 1;
+        for (std::size_t j = 0; j < length_; ++j) {
+            positions_[j] = &table(shape.letters[j]);
+        }
+    }
+
+    std::size_t longest() const { return length_; }
+
+    // One password from the state on, into out (zeros after it); the state moves on by every
+    // value drawn.
+    void password(uint32_t& state, char* out) const {
+        std::size_t length = length_;
+        if (randomLength_) {
+            state = stepState(state);
+            length = static_cast<std::size_t>(
+                std::min<int32_t>(scaleToRange(valueOf(state), lengthBound_), kMaxPasswordLength));
+        }
+        std::bitset<256> taken;
+        for (std::size_t j = 0; j < length; ++j) {
+            const ClassTable& t = *positions_[j];
+            state = stepState(state);
+            char ch = t.character[static_cast<std::size_t>(valueOf(state))];
+            if (unique_) {
+                // Drawn again while it repeats a character under the rule; after 64 refusals
+                // a pool left without an acceptable character keeps the repeat.
+                for (int attempts = 0; t.underRule[byte(ch)] && taken[byte(ch)]; ++attempts) {
+                    if (attempts == 64 && !someAcceptable(t, taken)) {
+                        break;
+                    }
+                    state = stepState(state);
+                    ch = t.character[static_cast<std::size_t>(valueOf(state))];
+                }
+                taken.set(byte(ch));
+            }
+            out[j] = ch;
+        }
+        std::fill(out + length, out + kSlotSize, '\0');
+    }
+
+  private:
+    static std::size_t byte(char ch) { return static_cast<unsigned char>(ch); }
+
+    static bool someAcceptable(const ClassTable& t, const std::bitset<256>& taken) {
+        return std::any_of(t.pool.begin(), t.pool.end(),
+                           [&](char ch) { return !t.underRule[byte(ch)] || !taken[byte(ch)]; });
+    }
+
+    ClassTable& table(char letter) {
+        for (auto& [l, t] : tables_) {
+            if (l == letter) {
+                return *t;
+            }
+        }
+        auto t = std::make_unique<ClassTable>();
+        t->pool = drawingPool(letter);
+        const auto n = static_cast<int32_t>(t->pool.size());
+        for (int32_t r = 0; r < kGeneratorValues; ++r) {
+            // An empty pool gives its terminating zero, which ends the password.
+            t->character[static_cast<std::size_t>(r)] =
+                n == 0 ? '\0'
+                       : t->pool[static_cast<std::size_t>(scaleToRange(static_cast<int16_t>(r), n) -
+                                                          1)];
+        }
+        for (const char ch : t->pool) {
+            t->underRule[byte(ch)] = subjectToUniqueness(ch, letter) == 1;
+        }
+        tables_.emplace_back(letter, std::move(t));
+        return *tables_.back().second;
+    }
+
+    bool randomLength_ = false;
+    int32_t lengthBound_ = 0;
+    std::size_t length_ = 0;
+    bool unique_ = false;
+    std::array<const ClassTable*, kMaxPasswordLength> positions_{};
+    std::vector<std::pair<char, std::unique_ptr<ClassTable>>> tables_;
+};
+
+// A line's distribution over the seeds, from its passwords packed into W words each (the bytes
+// up to the first zero): its entropy and its most likely password.
+template <std::size_t W> ClassicFigures lineFigures(platform::SecretVector<uint64_t>& packed) {
+    auto* keys = reinterpret_cast<std::array<uint64_t, W>*>(packed.data());
+    std::sort(keys, keys + kSeeds);
+    double sumCountLog = 0.0; // the sum of c log2 c over the passwords' counts c
+    uint32_t most = 0;
+    for (uint32_t i = 0; i < kSeeds;) {
+        uint32_t end = i + 1;
+        while (end < kSeeds && keys[end] == keys[i]) {
+            ++end;
+        }
+        const uint32_t count = end - i;
+        sumCountLog += count * std::log2(static_cast<double>(count));
+        most = std::max(most, count);
+        i = end;
+    }
+    return {16.0 - sumCountLog / kSeeds, 16.0 - std::log2(static_cast<double>(most))};
+}
+
+template <std::size_t W> ClassicFigures figures(const SeedDraw& draw, std::size_t lines) {
+    // The state of every seed where its next line starts.
+    std::vector<uint32_t> states(kSeeds);
+    for (uint32_t s = 0; s < kSeeds; ++s) {
+        states[s] = s;
+    }
+    platform::SecretVector<uint64_t> packed(static_cast<std::size_t>(kSeeds) * W);
+    std::array<char, 8 * W + kSlotSize> text{};
+    ClassicFigures weakest{16.0, 16.0};
+    for (std::size_t line = 0; line < lines; ++line) {
+        for (uint32_t s = 0; s < kSeeds; ++s) {
+            draw.password(states[s], text.data());
+            const std::size_t shown = strnlen(text.data(), 8 * W);
+            std::memset(text.data() + shown, 0, 8 * W - shown);
+            std::memcpy(packed.data() + static_cast<std::size_t>(s) * W, text.data(), 8 * W);
+        }
+        const ClassicFigures f = lineFigures<W>(packed);
+        weakest.shannonBits = std::min(weakest.shannonBits, f.shannonBits);
+        weakest.mostLikelyBits = std::min(weakest.mostLikelyBits, f.mostLikelyBits);
+    }
+    platform::wipe(text.data(), text.size());
+    return weakest;
+}
+
+double nonNegative(double bits) {
+    return bits > 0.0 ? bits : 0.0; // never "-0.00"
+}
+} // namespace
+
+ClassicFigures classicFigures(const PasswordProfile& profile) {
+    const ProfileInUse inUse(profile);
+    const SeedDraw draw;
+    const std::size_t lines = profile.reseedPolicy == 2 ? 1 : kSlots;
+    ClassicFigures f;
+    switch ((draw.longest() + 7) / 8) {
+    case 0:
+    case 1:
+        f = figures<1>(draw, lines);
+        break;
+    case 2:
+        f = figures<2>(draw, lines);
+        break;
+    case 3:
+        f = figures<3>(draw, lines);
+        break;
+    default:
+        f = figures<4>(draw, lines);
+        break;
+    }
+    return {nonNegative(f.shannonBits), nonNegative(f.mostLikelyBits)};
+}
+
+void drawClassicBatch(const PasswordProfile& profile, uint16_t seed,
+                      platform::SecretText lines[8]) {
+    const ProfileInUse inUse(profile);
+    const SeedDraw draw;
+    const bool eachItsOwn = profile.reseedPolicy == 2 || profile.reseedPolicy == 3;
+    uint32_t state = seed;
+    std::array<char, kSlotSize> text{};
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        if (eachItsOwn) {
+            state = static_cast<uint16_t>(seed + i);
+        }
+        draw.password(state, text.data());
+        lines[i] =
+            platform::SecretText(std::string_view(text.data(), strnlen(text.data(), kSlotSize)));
+    }
+    platform::wipe(text.data(), text.size());
+}

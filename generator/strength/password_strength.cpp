@@ -1,0 +1,44 @@
+#include "generator/strength/password_strength.h"
+
+#include "generator/strength/classic_figures.h"
+#include "generator/strength/password_entropy.h"
+#include "generator/strength/password_space.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// The classic generator's figures come from drawing the batch of each of its 65,536 seeds.
+PasswordEntropy figures(const PasswordProfile& profile, RandomSource source) {
+    if (source == RandomSource::classic) {
+        const ClassicFigures f = classicFigures(profile);
+        return {f.shannonBits, f.mostLikelyBits};
+    }
+    return passwordEntropy(profile);
+}
+} // namespace
+
+double passwordSpaceBits(const PasswordProfile& profile) {
+    return countPasswords(profile).log2();
+}
+
+double generatorBits(const PasswordProfile& profile, RandomSource source) {
+    return figures(profile, source).shannonBits;
+}
+
+double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
+    return figures(profile, source).mostLikelyBits;
+}
+
+std::string strengthReport(const PasswordProfile& profile, RandomSource source) {
+    const PasswordEntropy entropy = figures(profile, source);
+    const bool classic = source == RandomSource::classic;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "password space: %.2f bits\ngenerator: %.2f bits (%s)\n"
+                  "most likely password: %.2f bits\n",
+                  passwordSpaceBits(profile), entropy.shannonBits,
+                  classic ? "one of 65,536 sequences" : "the system's random generator",
+                  entropy.mostLikelyBits);
+    return text;
+}

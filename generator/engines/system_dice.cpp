@@ -40,7 +40,7 @@ SystemDice::SystemDice(std::vector<uint32_t> faces, WordSource words)
 
 void SystemDice::refill() {
     if (perWord_ == 0) { // a bound of 0 or 1
-        rolls_.fill(faces_.empty() ? 0 : faces_[0]);
+        std::fill(rolls_.begin(), rolls_.end(), faces_.empty() ? 0 : faces_[0]);
         left_ = static_cast<unsigned>(rolls_.size());
         return;
     }

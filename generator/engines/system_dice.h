@@ -5,6 +5,8 @@
 // floor(x * bound^k / 2^64), found by k multiplications. The word is drawn again when the low
 // 64 bits of x * bound^k fall below 2^64 mod bound^k, so every outcome has the same number of
 // words behind it. k is chosen for the bound so that a word yields the most numbers on average.
+#include "platform/secret_memory.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,12 +24,16 @@ class SystemDice {
     explicit SystemDice(std::vector<uint32_t> faces, WordSource words = nullptr);
 
     // A number from 0 to bound - 1 (or its face). The numbers of a word come most significant
-    // first; a scripted source's words come in the order they were drawn.
+    // first; a scripted source's words come in the order they were drawn. The number handed out
+    // is wiped from the rolls at once: a face is a password's character.
     uint32_t next() {
         if (left_ == 0) [[unlikely]] {
             refill();
         }
-        return rolls_.data()[--left_]; // left_ never exceeds the numbers rolled: no check
+        uint32_t* const roll = rolls_.data() + --left_; // left_ never exceeds the numbers rolled
+        const uint32_t number = *roll;
+        *roll = 0;
+        return number;
     }
     // How many numbers each accepted word gives.
     unsigned perWord() const { return perWord_; }
@@ -48,7 +54,8 @@ class SystemDice {
     std::vector<Pair> pairs_;     // for each p below bound^2: p mod bound, p / bound (their faces)
     std::vector<uint32_t> faces_; // the face of each number; none for a die of plain numbers
     unsigned perWord_ = 0;
-    uint64_t rejectBelow_ = 0;          // 2^64 mod bound^perWord
-    std::array<uint32_t, 128> rolls_{}; // the numbers of the words last drawn
-    unsigned left_ = 0;                 // how many of them are still to be handed out
+    uint64_t rejectBelow_ = 0; // 2^64 mod bound^perWord
+    // The numbers of the words last drawn, in secret memory.
+    platform::SecretVector<uint32_t> rolls_ = platform::SecretVector<uint32_t>(128);
+    unsigned left_ = 0; // how many of them are still to be handed out
 };

@@ -1,7 +1,5 @@
 #include "generator/engines/system_engine.h"
 
-#include "platform/secret_wipe.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -101,7 +99,7 @@ void SystemEngine::forget() {
     positionsMade_ = false;
     stream_.reset(); // its passwords are wiped
     streamMade_ = false;
-    platform::wipeSecret(groupCharacters_); // the order holds the last password's picks
+    groupCharacters_.clear(); // wiped: the order holds the last password's picks
     distinct_ = false;
 }
 
@@ -158,7 +156,7 @@ bool SystemEngine::planDistinctDraws(std::size_t length) {
         }
     }
     // Each group's characters after those of the groups that start before it.
-    platform::wipeSecret(groupCharacters_);
+    groupCharacters_.clear();
     std::array<std::size_t, kMaxPasswordLength> start{};
     for (std::size_t j = 0; j < length; ++j) {
         if (members[j] > 0) {

@@ -7,6 +7,8 @@
 #include "generator/engines/system_stream.h"
 #include "generator/rules/pool_plan.h"
 
+#include "platform/secret_memory.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -50,7 +52,7 @@ class SystemEngine final : public BatchEngine {
     std::optional<SystemPasswordStream> stream_; // made when first asked for
     bool streamMade_ = false;
     std::array<DistinctDraw, kMaxPasswordLength> distinctDraws_{};
-    std::string groupCharacters_; // the groups' characters, one group after another
+    platform::SecretText groupCharacters_; // the groups' characters, one group after another
     bool distinct_ = false;
 };
 

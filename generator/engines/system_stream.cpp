@@ -1,7 +1,7 @@
 #include "generator/engines/system_stream.h"
 
 #include "generator/engines/system_words.h"
-#include "platform/secret_wipe.h"
+#include "platform/secret_memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,7 +108,7 @@ SystemPasswordStream::SystemPasswordStream(const std::vector<std::string>& pools
 }
 
 SystemPasswordStream::~SystemPasswordStream() {
-    platform::wipeSecret(records_.data(), records_.size());
+    platform::wipe(records_.data(), records_.size()); // and again as secret memory goes
 }
 
 // One word: its digits, most significant first, into the positions from the cursor on, one or

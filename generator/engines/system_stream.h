@@ -9,6 +9,8 @@
 // each position it can start at, so that a word yields the most characters on average.
 #include "generator/rules/password_rules.h"
 
+#include "platform/secret_memory.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -91,10 +93,10 @@ class SystemPasswordStream {
     std::vector<Step> steps_;   // the steps of each start, one start after another
     uint32_t stepsPerWord_ = 0; // the steps of every start
     std::vector<Start> starts_; // for each position of a password
-    std::vector<char> records_; // the passwords drawn, kSlotSize bytes each
-    std::size_t target_ = 0;    // how many passwords a refill draws at least
-    std::size_t taken_ = 0;     // the passwords handed out
-    std::size_t wiped_ = 0;     // of them, those wiped since
-    std::size_t ready_ = 0;     // the passwords drawn whole
-    uint32_t start_ = 0;        // the position of that password the next word starts at
+    platform::SecretVector<char> records_; // the passwords drawn, kSlotSize bytes each
+    std::size_t target_ = 0;               // how many passwords a refill draws at least
+    std::size_t taken_ = 0;                // the passwords handed out
+    std::size_t wiped_ = 0;                // of them, those wiped since
+    std::size_t ready_ = 0;                // the passwords drawn whole
+    uint32_t start_ = 0;                   // the position of that password the next word starts at
 };

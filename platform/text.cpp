@@ -127,6 +127,12 @@ char32_t cp1252ToCodePoint(unsigned char byte) {
     return byte;
 }
 
+void cp1252ToUtf16(std::string_view bytes, char16_t* out) {
+    for (const char c : bytes) {
+        *out++ = static_cast<char16_t>(cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    }
+}
+
 std::optional<unsigned char> codePointToCp1252(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
         return static_cast<unsigned char>(codePoint);

@@ -20,6 +20,9 @@ std::optional<SecretText> utf8ToCp1252Secret(std::string_view utf8);
 // Whether the Unicode code point has a 1252 byte, and which.
 std::optional<unsigned char> codePointToCp1252(char32_t codePoint);
 char32_t cp1252ToCodePoint(unsigned char byte);
+// UTF-16 from 1252 bytes, one unit each, written into out (bytes.size() units): a password goes
+// straight into a string of the caller's, with no copy on the way.
+void cp1252ToUtf16(std::string_view bytes, char16_t* out);
 } // namespace platform
 // lstrlen, lstrcpy, lstrcat, lstrcmpi over 1252 bytes.
 int16_t lstrlen(const char* s);

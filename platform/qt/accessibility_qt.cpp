@@ -69,11 +69,7 @@ void wipeGivenTexts(HWND window, int16_t part, int16_t item) {
 // A line's 1252 text as UTF-16, made straight from the secret bytes.
 QString lineText(HWND window, int16_t part, int16_t item, const SecretText& bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out[i] =
-            QChar(static_cast<char16_t>(cp1252ToCodePoint(static_cast<unsigned char>(bytes[i]))));
-    }
+    cp1252ToUtf16(bytes.view(), reinterpret_cast<char16_t*>(text.data()));
     QString& kept = givenTexts()[PartKey{window, part, item}];
     wipeGiven(kept);
     kept = text;

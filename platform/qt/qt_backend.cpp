@@ -11,6 +11,7 @@
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
 #include "platform/qt/tooltip_qt.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "platform/ui/backend.h"
 #include <QApplication>
@@ -131,18 +132,26 @@ class QtBackend : public ui::Backend {
             }
         } else {
             // Laid out once, for both its width and its glyphs: the same pixels as measuring
-            // the text and drawing it at its baseline, at half the shaping.
-            QTextLayout layout(QString::fromStdString(platform::cp1252ToUtf8(text)), made.font);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(1e6);
-            line.setPosition(QPointF(0, 0));
-            layout.endLayout();
-            width = qRound(line.horizontalAdvance());
-            painter.setFont(made.font);
-            painter.fillRect(QRect(x, y, width, made.height), colour(background));
-            painter.setPen(colour(foreground));
-            layout.draw(&painter, QPointF(x, y + made.ascent - line.ascent()));
+            // the text and drawing it at its baseline, at half the shaping. The text may be a
+            // password: it is made straight from the bytes into a string of this function's,
+            // wiped in place once the layout that shares it is gone.
+            QString shown(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+            platform::cp1252ToUtf16(text, reinterpret_cast<char16_t*>(shown.data()));
+            {
+                QTextLayout layout(shown, made.font);
+                layout.beginLayout();
+                QTextLine line = layout.createLine();
+                line.setLineWidth(1e6);
+                line.setPosition(QPointF(0, 0));
+                layout.endLayout();
+                width = qRound(line.horizontalAdvance());
+                painter.setFont(made.font);
+                painter.fillRect(QRect(x, y, width, made.height), colour(background));
+                painter.setPen(colour(foreground));
+                layout.draw(&painter, QPointF(x, y + made.ascent - line.ascent()));
+            }
+            platform::wipe(const_cast<QChar*>(shown.constData()),
+                           static_cast<std::size_t>(shown.size()) * sizeof(QChar));
         }
         return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + made.height)};
     }

@@ -159,9 +159,6 @@ template <std::size_t W> ClassicFigures figures(const SeedDraw& draw, std::size_
     return weakest;
 }
 
-double nonNegative(double bits) {
-    return bits > 0.0 ? bits : 0.0; // never "-0.00"
-}
 } // namespace
 
 ClassicFigures classicFigures(const PasswordProfile& profile) {
@@ -184,7 +181,8 @@ ClassicFigures classicFigures(const PasswordProfile& profile) {
         f = figures<4>(draw, lines);
         break;
     }
-    return {nonNegative(f.shannonBits), nonNegative(f.mostLikelyBits)};
+    // A rounding below zero would print "-0.00".
+    return {std::max(f.shannonBits, 0.0), std::max(f.mostLikelyBits, 0.0)};
 }
 
 void drawClassicBatch(const PasswordProfile& profile, uint16_t seed,

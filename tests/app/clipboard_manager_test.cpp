@@ -31,7 +31,6 @@
 namespace {
 
 using shell_testing::MainWindowTest;
-using shell_testing::Mouse;
 
 constexpr const char* kPlainNote = "Copied. The clipboard is cleared in 30 seconds.";
 constexpr const char* kManagerNote =
@@ -67,12 +66,7 @@ class ClipboardManagerTest : public MainWindowTest {
         }
     }
     std::string copyNote() {
-        const int y = 66 + 15 * 2 + 7;
-        shell_testing::mouse(mainWindow, Mouse::Press, 300, y);
-        shell_testing::mouse(mainWindow, Mouse::Release, 300, y);
-        pump();
-        shell_testing::keyPress(mainWindow, Qt::Key_C, true);
-        pump();
+        copyLine(2);
         EXPECT_TRUE(platform::clipboardHoldsCopy());
         return platform::lastNote();
     }

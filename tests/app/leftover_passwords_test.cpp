@@ -20,14 +20,12 @@
 #include <QMimeData>
 #include <Qt>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using shell_testing::MainWindowTest;
-using shell_testing::Mouse;
 
 struct Setting {
     const char* name;
@@ -50,26 +48,8 @@ constexpr Setting kSettings[] = {
 };
 constexpr int kBatches = 50;
 
-std::string_view slotText(int slot) {
-    const auto& s = passwordBatch[static_cast<std::size_t>(slot)];
-    return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
-}
-
 class LeftoverPasswordsTest : public MainWindowTest {
   protected:
-    void command(UINT id) {
-        PostMessage(mainWindow, WM_COMMAND, id, 0);
-        pump();
-    }
-    // A click on a line and Ctrl+C.
-    void copyLine(int line) {
-        const int y = 66 + 15 * line + 7;
-        shell_testing::mouse(mainWindow, Mouse::Press, 300, y);
-        shell_testing::mouse(mainWindow, Mouse::Release, 300, y);
-        pump();
-        shell_testing::keyPress(mainWindow, Qt::Key_C, true);
-        pump();
-    }
     // Another program pasting: the text the clipboard hands out, dropped again.
     static void paste() {
         if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
@@ -104,12 +84,13 @@ TEST_F(LeftoverPasswordsTest, OnlyTheBatchShownAndTheCopyOnTheClipboardAreInMemo
         for (int batch = 0; batch < kBatches; ++batch) {
             command(IDB_NEXT);
             for (int slot = 0; slot < kBatchSlots; ++slot) {
-                scan.add(slotText(slot), std::string(s.name) + ", batch " + std::to_string(batch) +
-                                             ", line " + std::to_string(slot));
+                scan.add(shownPassword(slot), std::string(s.name) + ", batch " +
+                                                  std::to_string(batch) + ", line " +
+                                                  std::to_string(slot));
             }
             copyLine(batch % kBatchSlots);
             if (batch == 0) {
-                ASSERT_TRUE(platform::clipboardText() == slotText(0)) << s.name;
+                ASSERT_TRUE(platform::clipboardText() == shownPassword(0)) << s.name;
             }
             paste();
             if (batch % 5 == 0) {
@@ -120,20 +101,7 @@ TEST_F(LeftoverPasswordsTest, OnlyTheBatchShownAndTheCopyOnTheClipboardAreInMemo
         }
     }
     ASSERT_GT(scan.looked(), 2000u);
-    for (int slot = 0; slot < kBatchSlots; ++slot) {
-        scan.allow(slotText(slot));
-    }
-    scan.allow(platform::clipboardText());
-    QCoreApplication::processEvents();
-
-    const auto found = scan.scan();
-    std::ostringstream told;
-    for (std::size_t i = 0; i < found.size() && i < 40; ++i) {
-        const auto& f = found[i];
-        told << f.label << " as " << f.form << " in " << f.region << " at 0x" << std::hex
-             << f.address << std::dec << "\n";
-    }
-    EXPECT_TRUE(found.empty()) << found.size() << " earlier passwords found:\n" << told.str();
+    expectOnlyTheBatchAndTheCopy(scan);
 }
 
 } // namespace

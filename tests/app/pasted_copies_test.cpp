@@ -22,25 +22,18 @@
 #include <cstring>
 #include <future>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using shell_testing::MainWindowTest;
-using shell_testing::Mouse;
 using testing_support::XServer;
 
 [[maybe_unused]] ::testing::Environment* const theServer =
     ::testing::AddGlobalTestEnvironment(new XServer);
 
 constexpr int kBatches = 20;
-
-std::string_view slotText(int slot) {
-    const auto& s = passwordBatch[static_cast<std::size_t>(slot)];
-    return std::string_view(s.data(), strnlen(s.data(), kMaxPasswordLength));
-}
 
 // The bytes of the text as UTF-8 (the pound sign takes two).
 std::size_t utf8Size(std::string_view cp1252) {
@@ -72,18 +65,6 @@ class PastedCopiesTest : public MainWindowTest {
             MainWindowTest::TearDown();
         }
     }
-    void command(UINT id) {
-        PostMessage(mainWindow, WM_COMMAND, id, 0);
-        pump();
-    }
-    void copyLine(int line) {
-        const int y = 66 + 15 * line + 7;
-        shell_testing::mouse(mainWindow, Mouse::Press, 300, y);
-        shell_testing::mouse(mainWindow, Mouse::Release, 300, y);
-        pump();
-        shell_testing::keyPress(mainWindow, Qt::Key_C, true);
-        pump();
-    }
     // xclip pastes the clipboard as the target asks, while the program answers from its loop;
     // only the number of bytes it got comes back, so that the test keeps no copy.
     static std::size_t pasteAs(const char* target) {
@@ -107,35 +88,23 @@ TEST_F(PastedCopiesTest, NoEarlierPasteIsLeftInMemory) {
     for (int batch = 0; batch < kBatches; ++batch) {
         command(IDB_NEXT);
         for (int slot = 0; slot < kBatchSlots; ++slot) {
-            scan.add(slotText(slot),
+            scan.add(shownPassword(slot),
                      "batch " + std::to_string(batch) + ", line " + std::to_string(slot));
         }
         const int line = batch % kBatchSlots;
         copyLine(line);
         // Latin-1 for STRING and TEXT, UTF-8 for the others.
-        const std::size_t bytes = slotText(line).size();
+        const std::size_t bytes = shownPassword(line).size();
         EXPECT_EQ(pasteAs("STRING"), bytes);
         EXPECT_EQ(pasteAs("TEXT"), bytes);
-        EXPECT_EQ(pasteAs("UTF8_STRING"), utf8Size(slotText(line)));
-        EXPECT_EQ(pasteAs("text/plain"), utf8Size(slotText(line)));
+        EXPECT_EQ(pasteAs("UTF8_STRING"), utf8Size(shownPassword(line)));
+        EXPECT_EQ(pasteAs("text/plain"), utf8Size(shownPassword(line)));
         if (batch % 5 == 0) {
             command(IDM_COPY_ALL);
-            EXPECT_GT(pasteAs("UTF8_STRING"), 8 * slotText(0).size());
+            EXPECT_GT(pasteAs("UTF8_STRING"), 8 * shownPassword(0).size());
         }
     }
-    for (int slot = 0; slot < kBatchSlots; ++slot) {
-        scan.allow(slotText(slot));
-    }
-    scan.allow(platform::clipboardText());
-    QCoreApplication::processEvents();
-    const auto found = scan.scan();
-    std::ostringstream told;
-    for (std::size_t i = 0; i < found.size() && i < 40; ++i) {
-        const auto& f = found[i];
-        told << f.label << " as " << f.form << " in " << f.region << " at 0x" << std::hex
-             << f.address << std::dec << "\n";
-    }
-    EXPECT_TRUE(found.empty()) << found.size() << " earlier passwords found:\n" << told.str();
+    expectOnlyTheBatchAndTheCopy(scan);
 }
 
 } // namespace

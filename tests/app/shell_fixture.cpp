@@ -3,6 +3,8 @@
 #include "app/entry.h"
 #include "app/image_buttons.h"
 #include "app/main_window.h"
+#include "generator/batch/password_batch.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/paint.h"
@@ -16,8 +18,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cstring>
 
 namespace shell_testing {
 
@@ -215,6 +219,35 @@ void MainWindowTest::pump() {
         PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
         handleProgramMessage(&msg);
     }
+}
+
+void MainWindowTest::command(UINT id) {
+    PostMessage(mainWindow, WM_COMMAND, id, 0);
+    pump();
+}
+
+void MainWindowTest::copyLine(int line) {
+    const int y = 66 + 15 * line + 7;
+    mouse(mainWindow, Mouse::Press, 300, y);
+    mouse(mainWindow, Mouse::Release, 300, y);
+    pump();
+    keyPress(mainWindow, Qt::Key_C, true);
+    pump();
+}
+
+std::string_view MainWindowTest::shownPassword(int line) {
+    const auto& slot = passwordBatch[static_cast<std::size_t>(line)];
+    return std::string_view(slot.data(), strnlen(slot.data(), kMaxPasswordLength));
+}
+
+void MainWindowTest::expectOnlyTheBatchAndTheCopy(testing_support::MemoryScan& scan) {
+    for (int line = 0; line < kBatchSlots; ++line) {
+        scan.allow(shownPassword(line));
+    }
+    scan.allow(platform::clipboardText());
+    QCoreApplication::processEvents(); // a paste's copy is wiped once the loop has turned
+    const auto found = scan.scan();
+    EXPECT_TRUE(found.empty()) << testing_support::MemoryScan::told(found);
 }
 
 COLORREF MainWindowTest::pixel(int16_t x, int16_t y) const {

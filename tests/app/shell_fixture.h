@@ -2,12 +2,14 @@
 // The real main window on the toolkit's offscreen platform, made in a fresh program directory
 // for each test and closed again; input arrives as the toolkit's own events.
 #include "platform/types.h"
+#include "tests/support/memory_scan.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell_testing {
@@ -65,6 +67,15 @@ class MainWindowTest : public ::testing::Test {
     std::vector<WPARAM> pumpKeepingClicks();
     // Runs the program's loop over every queued message.
     void pump();
+    // Posts the command to the main window and runs the loop.
+    void command(UINT id);
+    // A click on the password line and Ctrl+C: the line marked and copied.
+    void copyLine(int line);
+    // The password of a line of the batch shown.
+    static std::string_view shownPassword(int line);
+    // Reads the process's memory for the passwords the scan remembers and expects none of them
+    // but those of the batch shown and the copy on the clipboard.
+    static void expectOnlyTheBatchAndTheCopy(testing_support::MemoryScan& scan);
     // Whether the image button whose rectangle starts at (left, top) is drawn pressed: its
     // inner top-left corner is black when pressed, white when released.
     bool drawnPressed(int16_t left, int16_t top) const;

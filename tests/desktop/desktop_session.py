@@ -169,6 +169,31 @@ class ReaderDesktop:
         self.display.close()
 
 
+def fresh(node):
+    """The reader's library caches what it was told; asks the program again."""
+    try:
+        node.clearCache()
+    except Exception:
+        pass
+    return node
+
+
+def with_reader(journey, name):
+    """Runs journey(program) on the program started for a screen reader on a ReaderDesktop,
+    and ends both; prints that the journey passed."""
+    desktop = ReaderDesktop()
+    program = None
+    try:
+        program = Program(desktop.display, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                       "QT_ACCESSIBILITY": "1"})
+        journey(program)
+    finally:
+        if program:
+            program.close()
+        desktop.close()
+    print("%s: all steps passed" % name)
+
+
 def accessibility_bus_up():
     """Whether the session bus has the accessibility bus's launcher (org.a11y.Bus)."""
     result = subprocess.run(

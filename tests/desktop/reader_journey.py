@@ -12,26 +12,10 @@ import desktop_session as ds
 
 
 def main():
-    desktop = ds.ReaderDesktop()
-    program = None
-    try:
-        program = ds.Program(desktop.display, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                                          "QT_ACCESSIBILITY": "1"})
-        journey(program)
-    finally:
-        if program:
-            program.close()
-        desktop.close()
-    print("reader journey: all steps passed")
+    ds.with_reader(journey, "reader journey")
 
 
-def fresh(node):
-    # The reader's library caches what it was told; ask the program again.
-    try:
-        node.clearCache()
-    except Exception:
-        pass
-    return node
+fresh = ds.fresh
 
 
 def application(pyatspi, pid):

@@ -251,4 +251,15 @@ std::vector<MemoryScan::Found> MemoryScan::scan() const {
     return found;
 }
 
+std::string MemoryScan::told(const std::vector<Found>& found, std::size_t most) {
+    std::ostringstream out;
+    out << found.size() << " earlier passwords found:\n";
+    for (std::size_t i = 0; i < found.size() && i < most; ++i) {
+        const Found& f = found[i];
+        out << f.label << " as " << f.form << " in " << f.region << " at 0x" << std::hex
+            << f.address << std::dec << "\n";
+    }
+    return out.str();
+}
+
 } // namespace testing_support

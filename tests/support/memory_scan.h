@@ -29,6 +29,8 @@ class MemoryScan {
     };
     // Every place where a remembered password (not allowed) lies.
     std::vector<Found> scan() const;
+    // The first `most` places found, one a line, after their count: for a failure's message.
+    static std::string told(const std::vector<Found>& found, std::size_t most = 40);
     std::size_t looked() const { return passwords_.size(); }
 
     std::size_t minimumLength = 7;

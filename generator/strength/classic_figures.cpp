@@ -4,6 +4,7 @@
 #include "generator/engines/drawing_list.h"
 #include "generator/rules/drawing_pool.h"
 #include "generator/rules/password_rules.h"
+#include "generator/rules/pool_filters.h"
 #include "generator/strength/pool_groups.h"
 #include "platform/secret_memory.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -159,9 +162,27 @@ template <std::size_t W> ClassicFigures figures(const SeedDraw& draw, std::size_
     return weakest;
 }
 
-} // namespace
+// Everything the figures depend on: the profile's fields and the pool filters' setting.
+std::string figuresKey(const PasswordProfile& p) {
+    std::string key;
+    for (const int32_t n :
+         {int32_t{p.passwordLength}, int32_t{p.separateCase}, int32_t{p.uniqueAll},
+          int32_t{p.uniqueConsonants}, int32_t{p.uniqueVowels}, int32_t{p.uniqueDigits},
+          int32_t{p.uniqueOther}, int32_t{p.createMethod}, int32_t{p.reseedPolicy},
+          static_cast<int32_t>(poolFilterGeneration())}) {
+        key += std::to_string(n) + ',';
+    }
+    for (const std::string_view text :
+         {profileTextView(p.validChars), profileTextView(p.passwordMask),
+          profileTextView(p.consonants), profileTextView(p.vowels), profileTextView(p.digits),
+          profileTextView(p.otherChars)}) {
+        key += std::to_string(text.size()) + ':';
+        key += text;
+    }
+    return key;
+}
 
-ClassicFigures classicFigures(const PasswordProfile& profile) {
+ClassicFigures countFigures(const PasswordProfile& profile) {
     const ProfileInUse inUse(profile);
     const SeedDraw draw;
     const std::size_t lines = profile.reseedPolicy == 2 ? 1 : kSlots;
@@ -183,6 +204,20 @@ ClassicFigures classicFigures(const PasswordProfile& profile) {
     }
     // A rounding below zero would print "-0.00".
     return {std::max(f.shannonBits, 0.0), std::max(f.mostLikelyBits, 0.0)};
+}
+} // namespace
+
+// The last profile's figures are kept: the strength report and the figures asked for one at a
+// time count the 65,536 batches once.
+ClassicFigures classicFigures(const PasswordProfile& profile) {
+    static std::string lastKey;
+    static ClassicFigures last;
+    std::string key = figuresKey(profile);
+    if (key != lastKey) {
+        last = countFigures(profile);
+        lastKey = std::move(key);
+    }
+    return last;
 }
 
 void drawClassicBatch(const PasswordProfile& profile, uint16_t seed,

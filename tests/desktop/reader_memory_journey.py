@@ -69,6 +69,13 @@ def form_of(pattern):
     return "UTF-16" if b"\x00" in pattern else "1252 or UTF-8"
 
 
+def sanitized(pid):
+    """Whether the program runs under AddressSanitizer, whose allocator keeps freed blocks
+    aside unwiped and whose shadow memory is terabytes large."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return any("libasan" in line for line in maps)
+
+
 def leftovers(pid, patterns):
     """Where in the program's writable memory any of the patterns lies, and where in the heaps
     of the toolkit's threads: two lists of (place, form)."""
@@ -116,6 +123,9 @@ def journey(p):
         shown = ds.wait_for("new passwords",
                             lambda: (lambda now: now if now != before else None)(passwords()))
     assert len(shown) == 8 and all(len(n) == 7 for n in shown), shown
+    if sanitized(pid):
+        print("the program runs under AddressSanitizer: its memory is not read")
+        return
     patterns = set()
     for password in earlier:
         if not any(password in now for now in shown):

@@ -53,6 +53,13 @@ std::string mappingFlags(const void* address) {
     return {};
 }
 
+// AddressSanitizer makes mlock do nothing, and says it succeeded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLocksForReal = false;
+#else
+constexpr bool kLocksForReal = true;
+#endif
+
 bool hasFlag(const std::string& flags, const char* flag) {
     std::istringstream words(flags);
     std::string word;
@@ -138,7 +145,7 @@ TEST(SecretMemory, ItsPagesAreLockedAndLeftOutOfCoreDumps) {
         const std::string flags = mappingFlags(address);
         ASSERT_FALSE(flags.empty());
         EXPECT_TRUE(hasFlag(flags, "dd")) << flags;
-        if (platform::secretPagesLocked()) {
+        if (kLocksForReal && platform::secretPagesLocked()) {
             EXPECT_TRUE(hasFlag(flags, "lo")) << flags;
         }
     }
@@ -149,12 +156,15 @@ TEST(SecretMemory, AFixedBufferIsLockedAndLeftOutOfCoreDumpsToo) {
     platform::lockSecretBuffer(batch.data(), batch.size());
     const std::string flags = mappingFlags(batch.data());
     EXPECT_TRUE(hasFlag(flags, "dd")) << flags;
-    if (platform::secretPagesLocked()) {
+    if (kLocksForReal && platform::secretPagesLocked()) {
         EXPECT_TRUE(hasFlag(flags, "lo")) << flags;
     }
 }
 
 TEST(SecretMemory, ARefusedLockIsToldOnceAndTheMemoryServesAllTheSame) {
+    if (!kLocksForReal) {
+        GTEST_SKIP() << "under AddressSanitizer no lock is ever refused";
+    }
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();

@@ -3,14 +3,15 @@
 #include "platform/exec.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,9 +35,35 @@ constexpr std::array<KnownManager, 6> kManagers{{
     {"copyq", "copyq", 8},
 }};
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The whole of a small file of /proc; nothing when it cannot be read. read(2) rather than a
+// stream: a process that ends while it is read makes the read fail (ESRCH), which a stream
+// would turn into an exception.
+std::optional<std::string> readWhole(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > (1u << 20)) {
+            break; // an environment this large holds what is looked for near its start
+        }
+    }
+    close(fd);
+    return text;
 }
 
 // A display without its screen number: ":1" and ":1.0" are one display.
@@ -53,16 +80,17 @@ std::string withoutScreen(std::string display) {
 // not set.
 std::optional<std::string> environmentValue(const std::string& processDir,
                                             const std::string& variable) {
-    std::ifstream in(processDir + "/environ", std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> environment = readWhole(processDir + "/environ");
+    if (!environment) {
         return std::nullopt;
     }
     const std::string wanted = variable + "=";
-    std::string entry;
-    while (std::getline(in, entry, '\0')) {
-        if (entry.compare(0, wanted.size(), wanted) == 0) {
-            return entry.substr(wanted.size());
+    for (std::size_t at = 0; at < environment->size();) {
+        const std::size_t end = std::min(environment->find('\0', at), environment->size());
+        if (environment->compare(at, wanted.size(), wanted) == 0) {
+            return environment->substr(at + wanted.size(), end - at - wanted.size());
         }
+        at = end + 1;
     }
     return std::nullopt;
 }
@@ -111,7 +139,7 @@ std::vector<std::string> hintIgnoringManagers(const std::string& displayVariable
         if (stat(dir.c_str(), &owner) != 0 || owner.st_uid != user) {
             continue;
         }
-        std::string comm = readWhole(dir + "/comm");
+        std::string comm = readWhole(dir + "/comm").value_or("");
         while (!comm.empty() && std::isspace(static_cast<unsigned char>(comm.back()))) {
             comm.pop_back();
         }

@@ -60,6 +60,17 @@ TEST_F(ClipboardManagers, KnownManagersOnTheDisplayAreFound) {
     EXPECT_EQ(found(":8.0"), (std::vector<std::string>{"diodon", "gpaste"}));
 }
 
+TEST_F(ClipboardManagers, AProcessWhoseFilesFailToReadIsNoFailure) {
+    // A process that ends while it is looked at makes reading its files fail (ESRCH); a
+    // folder in place of the file fails alike (EISDIR).
+    process("400", "parcellite", nullptr);
+    proc_.makeDirectory("400/environ");
+    proc_.makeDirectory("401");
+    proc_.makeDirectory("401/comm"); // no name to be read: no manager
+    proc_.write("401/environ", std::string("DISPLAY=:7") + '\0');
+    EXPECT_EQ(found(":7"), std::vector<std::string>{"parcellite"});
+}
+
 TEST_F(ClipboardManagers, CopyqCountsOnlyBeforeVersionEight) {
     process("200", "copyq", ":7", copyq("6.4.0"));
     process("201", "copyq", ":8", copyq("8.0.0"));

@@ -54,6 +54,7 @@ LRESULT onCreate(HWND window) {
     describePanel(window);
     describeTooltips(window);
     loadQuorrelSettings();
+    describeGenerator(window);
     loadFileCounter();
     // A fresh program directory gets an empty profile index, so that a first Save as works.
     ensureProfileIndex();

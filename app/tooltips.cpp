@@ -2,12 +2,21 @@
 
 #include "app/picture_button_parts.h"
 #include "generator/batch_painting.h"
+#include "generator/random_source.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
 
 void describeTooltips(HWND window) {
     for (const PictureButtonPart& b : pictureButtonParts) {
         platform::setAreaTooltip(window, b.area, b.name);
+    }
+}
+
+void describeGenerator(HWND window) {
+    if (currentRandomSource() == RandomSource::classic) {
+        platform::setAreaTooltip(window, passwordPanel, kClassicPanelTooltip);
+    } else {
+        platform::removeAreaTooltip(window, passwordPanel);
     }
 }
 

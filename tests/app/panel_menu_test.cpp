@@ -7,7 +7,6 @@
 #include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
-#include "generator/password_strength.h"
 #include "generator/random_source.h"
 #include "platform/clipboard.h"
 #include "platform/context_menu.h"
@@ -160,19 +159,13 @@ TEST_F(PanelMenuTest, NewPasswordsDrawsAFreshBatchAndDropsTheMark) {
     EXPECT_EQ(markedLine, -1);
 }
 
-TEST_F(PanelMenuTest, PasswordStrengthTellsTheFiguresOfTheCurrentProfile) {
+TEST_F(PanelMenuTest, PasswordStrengthOpensTheStrengthDialogOverEitherGenerator) {
     for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
         selectRandomSource(source);
-        boxes_->clear();
+        shell_testing::OpenedDialogs opened;
         rightClickLine(0, IDM_STRENGTH);
-        ASSERT_EQ(boxes_->boxes().size(), 1u);
-        const platform::MessageBoxRequest& box = boxes_->boxes()[0];
-        const std::string report = strengthReport(passwordProfile, source);
-        EXPECT_EQ(box.text.substr(0, report.size()), report);
-        EXPECT_NE(box.text.find("one of 65,536 seeds"), std::string::npos);
-        EXPECT_NE(box.text.find("16 bits"), std::string::npos);
-        EXPECT_EQ(box.caption, "TARVELIN v.3.1");
-        EXPECT_EQ(box.flags, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(opened.names, std::vector<std::string>{"STRENGTH"});
+        EXPECT_TRUE(boxes_->boxes().empty());
     }
 }
 
@@ -272,28 +265,6 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
     restartWithIni("[Quorrel]\nClipboardSeconds=7\n");
     rightClickLine(1, IDM_COPY_PASSWORD);
     EXPECT_EQ(platform::clipboardClearSeconds(), 7u);
-}
-
-TEST_F(PanelMenuTest, ScreenshotOfTheStrengthBox) {
-    const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string png = dir + "/password-strength.png";
-    std::filesystem::remove(png);
-    // The toolkit's own box this time, answered once it is on the screen.
-    boxes_.reset();
-    std::string shownText;
-    platform::setOpenedHook([&](const platform::OpenedWindow& w) {
-        if (w.name == nullptr) {
-            shownText = platform::openMessageBoxText();
-            EXPECT_TRUE(platform::saveMessageBoxImage(png.c_str()));
-            platform::answerMessageBox(IDOK);
-        }
-    });
-    rightClickLine(0, IDM_STRENGTH);
-    platform::setOpenedHook(nullptr);
-    boxes_ = std::make_unique<testing_support::MessageBoxRecorder>();
-    EXPECT_EQ(shownText.rfind("password space: ", 0), 0u) << shownText;
-    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(PanelMenuTest, ScreenshotOfTheMenu) {

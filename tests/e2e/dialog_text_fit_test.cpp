@@ -1,5 +1,11 @@
 // Every text of every dialog of the program fits its rectangle in the dialog font, measured on
-// the real widgets at the fixed base units.
+// the real widgets at the fixed base units: the templates' texts and those the procedures write.
+#include "app/help_about.h"
+#include "app/strength_dialog.h"
+#include "generator/default_pools.h"
+#include "generator/password_profile.h"
+#include "generator/random_source.h"
+#include "generator/strength_verdict.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_control.h"
 #include "platform/resource.h"
@@ -98,6 +104,41 @@ TEST_P(DialogTextFit, EveryTextFitsItsRectangle) {
     EXPECT_EQ(DialogBox(1, GetParam(), 0, plainProc), 1);
     platform::setOpenedHook({});
     EXPECT_EQ(static_cast<std::size_t>(measured), platform::findDialog(GetParam())->items.size());
+    EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
+}
+
+// The texts the procedures write over the template's fit too: Help's technical text under
+// either generator, and the strength lines of profiles weak and strong.
+TEST(DialogTextFitAsWritten, TheHelpAndStrengthTextsOfTheProcedures) {
+    gui::ensureGui();
+    registerProgramResources();
+    std::vector<std::string> misfits;
+    int dialogs = 0;
+    platform::setOpenedHook([&](const platform::OpenedWindow& opened) {
+        ++dialogs;
+        for (HWND child : platform::ui::childrenOf(opened.window)) {
+            if (const std::string m = misfit(child); !m.empty()) {
+                misfits.push_back(m);
+            }
+        }
+        EndDialog(opened.window, 1);
+    });
+    for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
+        selectRandomSource(source);
+        DialogBox(1, "HELP", 0, PROCHJELP);
+        resetToDefaultProfile();
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+        makeProfileStrong(passwordProfile, 25);
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+        // Random lengths of 1 to 25 from all 84 characters, the longest figures there are.
+        makeProfileStrong(passwordProfile, 25);
+        passwordProfile.createMethod = 1;
+        setProfileText(passwordProfile.validChars, std::string(poolAllMixed));
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+    }
+    platform::setOpenedHook({});
+    resetToDefaultProfile();
+    EXPECT_EQ(dialogs, 8);
     EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
 }
 

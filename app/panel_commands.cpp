@@ -68,6 +68,8 @@ void openMenu(HWND window, int16_t x, int16_t y) {
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters",
          lookAlikesLeftOut() ? MF_CHECKED : MF_STRING, true},
+        {IDM_OPEN_AT_START, "Open the last profile at s&tart",
+         openAtStartChosen() ? MF_CHECKED : MF_STRING, true},
     };
     const UINT chosen = platform::showContextMenu(menu);
     // The command runs after this message, as one chosen from the menu bar would.
@@ -158,6 +160,9 @@ bool panelCommand(HWND window, WPARAM id) {
         describeGenerator(window);
         // No password of the other generator stays on the panel to be copied.
         SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
+        return true;
+    case IDM_OPEN_AT_START:
+        toggleOpenAtStart();
         return true;
     case IDM_LOOK_ALIKES:
         toggleLookAlikes();

@@ -91,7 +91,8 @@ class PanelMenuTest : public MainWindowTest {
     std::string screenshot_;
 };
 
-std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false) {
+std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false,
+                                    bool openAtStart = false) {
     return {
         {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", false, marked, false, false},
         {IDM_COPY_ALL, "Copy &all passwords", false, true, false, false},
@@ -101,6 +102,7 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLef
         {IDM_STRENGTH, "Password &strength...", false, true, false, false},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters", false, true, true, lookAlikesLeftOut},
+        {IDM_OPEN_AT_START, "Open the last profile at s&tart", false, true, true, openAtStart},
     };
 }
 

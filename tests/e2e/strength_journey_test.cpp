@@ -208,7 +208,8 @@ TEST_F(StrengthJourney, MakeItStrongByKeyboardThenSaveAsAndOpenAgain) {
 TEST_F(StrengthJourney, WithoutLookAlikesMakeItStrongTakesSeventeen) {
     leaveOutLookAlikes(true);
     command(IDM_STRENGTH, {{"STRENGTH", [](HWND d) {
-                                gui::click(d, 3);
+                                // Its mnemonic pushes "Make it strong".
+                                gui::press(d, Qt::Key_S, Qt::NoModifier, "s");
                                 EXPECT_EQ(gui::text(d, 101), "password space: 106.21 bits");
                                 gui::click(d, IDOK);
                             }}});

@@ -62,26 +62,16 @@ class OpenAtStartTest : public MainWindowTest {
         ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
         pump();
     }
-    std::string iniKey(const char* key) const {
-        std::array<char, 40> value{};
-        GetPrivateProfileString("Quorrel", key, "(none)", value.data(), 40, iniPath.data());
-        return value.data();
-    }
-    static std::string caption() {
-        std::array<char, 80> text{};
-        GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
-        return text.data();
-    }
     // "Alpha" of 20 strong characters in PW000001.QRL, "Beta" the default in PW000002.QRL.
     void saveTwo() {
         makeProfileStrong(passwordProfile, 20);
         saveAs("Alpha");
         command(IDM_NEW);
         saveAs("Beta");
-        ASSERT_EQ(caption(), "Quorrel - Beta");
+        ASSERT_EQ(shell_testing::windowCaption(), "Quorrel - Beta");
     }
     void expectNewStart() {
-        EXPECT_EQ(caption(), std::string(newProfileCaption) + " - *");
+        EXPECT_EQ(shell_testing::windowCaption(), std::string(newProfileCaption) + " - *");
         EXPECT_EQ(documentState.isNew, 1);
         EXPECT_EQ(passwordProfile.passwordLength, 7);
         EXPECT_TRUE(boxes_->boxes().empty()) << boxes_->boxes()[0].text;
@@ -91,8 +81,8 @@ class OpenAtStartTest : public MainWindowTest {
 TEST_F(OpenAtStartTest, OffTheStartIsTheOriginalOneAndNothingIsRecorded) {
     saveTwo();
     openLine(0);
-    EXPECT_EQ(iniKey("OpenAtStart"), "(none)");
-    EXPECT_EQ(iniKey("LastProfile"), "(none)");
+    EXPECT_EQ(shell_testing::quorrelKey("OpenAtStart"), "(none)");
+    EXPECT_EQ(shell_testing::quorrelKey("LastProfile"), "(none)");
     restart();
     expectNewStart();
 }
@@ -100,15 +90,15 @@ TEST_F(OpenAtStartTest, OffTheStartIsTheOriginalOneAndNothingIsRecorded) {
 TEST_F(OpenAtStartTest, TheCheckItemRecordsTheSavedProfileAndStartUpOpensTheLastOne) {
     saveTwo();
     command(IDM_OPEN_AT_START);
-    EXPECT_EQ(iniKey("OpenAtStart"), "last");
+    EXPECT_EQ(shell_testing::quorrelKey("OpenAtStart"), "last");
     // The profile shown is saved: it is the last one at once.
-    EXPECT_EQ(iniKey("LastProfile"), "PW000002.QRL");
+    EXPECT_EQ(shell_testing::quorrelKey("LastProfile"), "PW000002.QRL");
     openLine(0);
-    EXPECT_EQ(caption(), "Quorrel - Alpha");
-    EXPECT_EQ(iniKey("LastProfile"), "PW000001.QRL");
+    EXPECT_EQ(shell_testing::windowCaption(), "Quorrel - Alpha");
+    EXPECT_EQ(shell_testing::quorrelKey("LastProfile"), "PW000001.QRL");
 
     restart();
-    EXPECT_EQ(caption(), "Quorrel - Alpha");
+    EXPECT_EQ(shell_testing::windowCaption(), "Quorrel - Alpha");
     EXPECT_EQ(documentState.isNew, 0);
     EXPECT_EQ(documentState.isDirty, 0);
     EXPECT_EQ(documentState.indexRecord, 0);
@@ -121,14 +111,14 @@ TEST_F(OpenAtStartTest, TheCheckItemRecordsTheSavedProfileAndStartUpOpensTheLast
 
     // A Save as under another name makes that one the last.
     saveAs("Gamma");
-    EXPECT_EQ(iniKey("LastProfile"), "PW000003.QRL");
+    EXPECT_EQ(shell_testing::quorrelKey("LastProfile"), "PW000003.QRL");
     restart();
-    EXPECT_EQ(caption(), "Quorrel - Gamma");
+    EXPECT_EQ(shell_testing::windowCaption(), "Quorrel - Gamma");
     EXPECT_EQ(documentState.indexRecord, 2);
 
     // Switched off, the start is the original one again.
     command(IDM_OPEN_AT_START);
-    EXPECT_EQ(iniKey("OpenAtStart"), "off");
+    EXPECT_EQ(shell_testing::quorrelKey("OpenAtStart"), "off");
     restart();
     expectNewStart();
 }
@@ -137,7 +127,7 @@ TEST_F(OpenAtStartTest, AnEntryOrFileThatIsGoneOrUnreadableGivesTheOriginalStart
     saveTwo();
     command(IDM_OPEN_AT_START);
     openLine(0);
-    ASSERT_EQ(iniKey("LastProfile"), "PW000001.QRL");
+    ASSERT_EQ(shell_testing::quorrelKey("LastProfile"), "PW000001.QRL");
     const std::string index = directory_->dir().read("PWINDEX.INS");
     const std::string file = directory_->dir().read("PW000001.QRL");
     std::string marked = index;
@@ -179,7 +169,7 @@ TEST_F(OpenAtStartTest, AnEntryOrFileThatIsGoneOrUnreadableGivesTheOriginalStart
     directory_->dir().write("PW000001.QRL", file);
     WritePrivateProfileString("Quorrel", "LastProfile", "PW000001.QRL", iniPath.data());
     restart();
-    EXPECT_EQ(caption(), "Quorrel - Alpha");
+    EXPECT_EQ(shell_testing::windowCaption(), "Quorrel - Alpha");
 }
 
 TEST_F(OpenAtStartTest, TheQuietCheckFindsTheLiveEntryOfTheFile) {

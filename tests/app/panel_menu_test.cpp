@@ -74,17 +74,6 @@ class PanelMenuTest : public MainWindowTest {
         ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
         pump();
     }
-    std::string iniKey(const char* key) const {
-        std::array<char, 40> value{};
-        GetPrivateProfileString("Quorrel", key, "(none)", value.data(), 40, iniPath.data());
-        return value.data();
-    }
-
-    static std::string windowCaption() {
-        std::array<char, 80> text{};
-        GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
-        return text.data();
-    }
 
     std::vector<ShownItem> shown_;
     int opened_ = 0;
@@ -172,32 +161,32 @@ TEST_F(PanelMenuTest, PasswordStrengthOpensTheStrengthDialogOverEitherGenerator)
 }
 
 TEST_F(PanelMenuTest, TheCheckItemSwitchesTheGeneratorAndWritesRandomOnlyWhenChanged) {
-    EXPECT_EQ(iniKey("Random"), "(none)") << "start-up writes nothing";
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "(none)") << "start-up writes nothing";
     EXPECT_EQ(currentRandomSource(), RandomSource::system) << "a fresh folder draws strong";
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, true));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::classic);
-    EXPECT_EQ(iniKey("Random"), "classic");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "classic");
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, false));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::system);
-    EXPECT_EQ(iniKey("Random"), "system");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "system");
     // The other keys of the file stay.
     EXPECT_NE(directory_->dir().read("TARVELIN.INI").find("[Quorrel]"), std::string::npos);
 }
 
 TEST_F(PanelMenuTest, ASwitchOfGeneratorDrawsANewBatchAndLeavesTheDocumentAlone) {
     // The new, unsaved document of the start.
-    const std::string caption = windowCaption();
+    const std::string caption = shell_testing::windowCaption();
     const DocumentState document = documentState;
     for (int toggle = 0; toggle < 2; ++toggle) {
         const PasswordBatch before = passwordBatch;
         rightClickLine(5, IDM_SYSTEM_RANDOM);
         EXPECT_NE(passwordBatch, before) << toggle;
         EXPECT_EQ(markedLine, -1) << toggle;
-        EXPECT_EQ(windowCaption(), caption) << toggle;
+        EXPECT_EQ(shell_testing::windowCaption(), caption) << toggle;
         EXPECT_EQ(documentState.isDirty, document.isDirty) << toggle;
         EXPECT_EQ(documentState.isNew, document.isNew) << toggle;
     }
@@ -209,8 +198,8 @@ TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenCh
     const PasswordBatch before = passwordBatch;
     rightClickLine(2, IDM_LOOK_ALIKES);
     EXPECT_TRUE(lookAlikesLeftOut());
-    EXPECT_EQ(iniKey("LookAlikes"), "leave-out");
-    EXPECT_EQ(iniKey("Random"), "(none)");
+    EXPECT_EQ(shell_testing::quorrelKey("LookAlikes"), "leave-out");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "(none)");
     EXPECT_NE(passwordBatch, before);
     EXPECT_EQ(markedLine, -1);
     for (int i = 0; i < 50; ++i) {
@@ -224,7 +213,7 @@ TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenCh
     EXPECT_EQ(shown_, expectedMenu(true, true, true));
     rightClickLine(0, IDM_LOOK_ALIKES);
     EXPECT_FALSE(lookAlikesLeftOut());
-    EXPECT_EQ(iniKey("LookAlikes"), "keep");
+    EXPECT_EQ(shell_testing::quorrelKey("LookAlikes"), "keep");
     EXPECT_EQ(std::memcmp(&passwordProfile, &profile, sizeof profile), 0)
         << "the profile is never changed";
 }

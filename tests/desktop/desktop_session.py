@@ -139,6 +139,14 @@ class Program:
     def path(self, name):
         return os.path.join(self.directory, name)
 
+    def ini_text(self):
+        """TARVELIN.INI as it is now; empty until the program has written it."""
+        try:
+            with open(self.path("TARVELIN.INI"), encoding="latin-1") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
     def close(self, keep=False):
         if self.process.poll() is None:
             self.process.terminate()

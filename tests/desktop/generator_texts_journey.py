@@ -28,10 +28,6 @@ def main():
     print("generator texts journey: all steps passed")
 
 
-def ini_text(program):
-    with open(program.path("TARVELIN.INI"), encoding="latin-1") as f:
-        return f.read()
-
 
 def journey(p):
     import pyatspi
@@ -75,7 +71,7 @@ def journey(p):
     p.tool("xdotool", "windowfocus", "--sync", p.window)
     p.opening(lambda: p.key("Menu"))
     p.key("r")
-    ds.wait_for("Random=system", lambda: "Random=system" in ini_text(p))
+    ds.wait_for("Random=system", lambda: "Random=system" in p.ini_text())
     rest(300, 100)
     # A tooltip would show within the toolkit's rest time; the safe's shows after as long.
     try:

@@ -6,8 +6,6 @@ last profile at start" checked the next start opens it again, whose passwords an
 reads with xclip; with its index entry gone the next start is the original one, without a
 message box."""
 
-import os
-
 import desktop_session as ds
 from reader_journey import everything, fresh
 
@@ -29,10 +27,6 @@ def main():
         desktop.close()
     print("strength journey: all steps passed")
 
-
-def ini_text(program):
-    with open(program.path("TARVELIN.INI"), encoding="latin-1") as f:
-        return f.read()
 
 
 def strength_dialog(pyatspi, p):
@@ -100,7 +94,7 @@ def journey(desktop, p):
     assert "offline guessing: 2^101.72 guesses take 1.3e+13 years at 10^10 a second" in labels
     assert fresh(meter.accessible).description == "excellent"
     assert not showing(pyatspi, buttons["Make it strong"]), "the way out stays offered"
-    assert "Random=system" in ini_text(p), ini_text(p)
+    assert "Random=system" in p.ini_text(), p.ini_text()
     p.key("Return")
     ds.wait_for("the dialog to close",
                 lambda: p.find_window("^Quorrel - Password strength$") is None)
@@ -127,8 +121,8 @@ def journey(desktop, p):
     p.tool("xdotool", "windowfocus", "--sync", p.window)
     p.opening(lambda: p.key("Menu"))
     p.key("t")
-    ds.wait_for("OpenAtStart=last", lambda: "OpenAtStart=last" in ini_text(p))
-    assert "LastProfile=PW000001.QRL" in ini_text(p), ini_text(p)
+    ds.wait_for("OpenAtStart=last", lambda: "OpenAtStart=last" in p.ini_text())
+    assert "LastProfile=PW000001.QRL" in p.ini_text(), p.ini_text()
 
     # The next start opens it, and draws its passwords.
     p.close(keep=True)

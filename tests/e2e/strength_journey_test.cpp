@@ -169,11 +169,9 @@ TEST_F(StrengthJourney, MakeItStrongByKeyboardThenSaveAsAndOpenAgain) {
                                 screenshot(d, "STRENGTH-made-strong");
                                 gui::press(d, Qt::Key_Return);
                             }}});
-    expected.createMethod = 2;
-    expected.separateCase = 1;
-    expected.uniqueAll = 0;
-    expected.passwordLength = 16;
-    setProfileText(expected.validChars, strongCharacters());
+    // The one step of the generator (its own test holds it field by field), 16 characters.
+    makeProfileStrong(expected, 0);
+    EXPECT_EQ(expected.passwordLength, 16);
     EXPECT_EQ(std::memcmp(&expected, &passwordProfile, sizeof expected), 0);
     EXPECT_EQ(currentRandomSource(), RandomSource::system);
     EXPECT_EQ(iniKey("Random"), "system");

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,25 @@ TEST_F(StrengthJourney, WithoutLookAlikesMakeItStrongTakesSeventeen) {
     for (const auto& slot : passwordBatch) {
         EXPECT_EQ(std::string(slot.data()).find_first_of("0Oo1Il|"), std::string::npos);
     }
+}
+
+TEST_F(StrengthJourney, UnderTheOptionalResetTheNewBatchWaitsForItsPushesOverTheDialog) {
+    passwordProfile.reseedPolicy = 3;
+    std::deque<std::pair<std::string, journeys::Step>> steps;
+    steps.emplace_back("STRENGTH", [](HWND d) {
+        gui::click(d, 3);
+        // The eight pushes are done; this dialog is still the one open.
+        EXPECT_EQ(dialogActive, 1);
+        EXPECT_EQ(gui::text(d, 104), "verdict: excellent");
+        gui::click(d, IDOK);
+    });
+    for (int i = 0; i < kBatchSlots; ++i) {
+        steps.emplace_back("VALGFRITT", [](HWND d) { gui::click(d, IDOK); });
+    }
+    command(IDM_STRENGTH, steps);
+    EXPECT_EQ(dialogActive, 0);
+    EXPECT_EQ(passwordProfile.reseedPolicy, 3) << "the other fields stay";
+    EXPECT_EQ(std::strlen(passwordBatch[7].data()), 16u);
 }
 
 } // namespace

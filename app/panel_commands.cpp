@@ -13,7 +13,6 @@
 #include "platform/context_menu.h"
 #include "platform/keyboard.h"
 #include "platform/message.h"
-#include "platform/message_box.h"
 #include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 

@@ -121,8 +121,9 @@ def journey(desktop, p):
     p.tool("xdotool", "windowfocus", "--sync", p.window)
     p.opening(lambda: p.key("Menu"))
     p.key("t")
-    ds.wait_for("OpenAtStart=last", lambda: "OpenAtStart=last" in p.ini_text())
-    assert "LastProfile=PW000001.QRL" in p.ini_text(), p.ini_text()
+    # Two keys, written one after the other.
+    ds.wait_for("OpenAtStart=last and LastProfile", lambda: "OpenAtStart=last" in p.ini_text()
+                and "LastProfile=PW000001.QRL" in p.ini_text())
 
     # The next start opens it, and draws its passwords.
     p.close(keep=True)

@@ -1,6 +1,6 @@
 #include "app/help_about.h"
 
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message_box.h"

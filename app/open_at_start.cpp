@@ -2,9 +2,9 @@
 
 #include "app/help_about.h"
 #include "app/quorrel_settings.h"
-#include "generator/batch_painting.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/panel/batch_painting.h"
+#include "generator/rules/password_profile.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "profiles/profile_commands.h"

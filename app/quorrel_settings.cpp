@@ -1,7 +1,7 @@
 #include "app/quorrel_settings.h"
 
-#include "generator/look_alikes.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
@@ -33,6 +33,14 @@ bool sameText(const char* a, const char* b) {
         }
     }
     return *a == *b;
+}
+
+// A setting that did not reach the INI file is told, once; the program goes on with it for
+// this run.
+void writeKey(const char* key, const char* value) {
+    if (WritePrivateProfileString(kSection, key, value, iniPath.data()) == FALSE) {
+        showStoreMessage(writeErrorMessage);
+    }
 }
 
 // A count of seconds of one to six digits; anything else is the default.
@@ -90,12 +98,11 @@ void rememberLastProfile() {
 void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
-    WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+    writeKey("Random", system ? "system" : "classic");
 }
 
 void toggleLookAlikes() {
     const bool leaveOut = !lookAlikesLeftOut();
     leaveOutLookAlikes(leaveOut);
-    WritePrivateProfileString(kSection, "LookAlikes", leaveOut ? "leave-out" : "keep",
-                              iniPath.data());
+    writeKey("LookAlikes", leaveOut ? "leave-out" : "keep");
 }

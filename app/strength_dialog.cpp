@@ -2,9 +2,10 @@
 
 #include "app/quorrel_settings.h"
 #include "app/tooltips.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/password_profile.h"
+#include "generator/rules/strong_profile.h"
+#include "generator/strength/password_strength.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/meter.h"

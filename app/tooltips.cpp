@@ -1,8 +1,8 @@
 #include "app/tooltips.h"
 
 #include "app/picture_button_parts.h"
-#include "generator/batch_painting.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
+#include "generator/panel/batch_painting.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
 

@@ -2,7 +2,7 @@
 // Esc closing neither, Enter and the buttons closing them, the manual's launch, and the
 // technical text of the generator that draws.
 #include "app/help_about.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/manual_window.h"
@@ -45,7 +45,7 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
     // Timers of this scope, so that none fires once the test has moved on.
     QTimer afterEsc;
     afterEsc.setSingleShot(true);
-    QObject::connect(&afterEsc, &QTimer::timeout, [&] {
+    QObject::connect(&afterEsc, &QTimer::timeout, &afterEsc, [&] {
         seen.openAfterEsc = IsWindow(dialog) != 0;
         if (seen.openAfterEsc) {
             finish(dialog);
@@ -54,7 +54,7 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
     // A dialog that does not end is ended here, so that the test fails instead of hanging.
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [&] {
         if (IsWindow(dialog)) {
             seen.endedInTime = false;
             EndDialog(dialog, 0);

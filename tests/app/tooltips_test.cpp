@@ -5,7 +5,7 @@
 #include "app/panel_commands.h"
 #include "app/quorrel_settings.h"
 #include "app/tooltips.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
 #include "platform/clipboard.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"

@@ -2,11 +2,11 @@
 // verdict, what screen readers hear of it, its keys, and "Make it strong", which makes the
 // profile strong in one step that Save as keeps and Open brings back.
 #include "app/panel_commands.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_strength.h"
 #include "platform/meter.h"
 #include "platform/profile_string.h"
 #include "platform/tooltip.h"

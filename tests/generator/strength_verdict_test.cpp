@@ -1,9 +1,10 @@
 // The verdict words and the offline guessing times at their edges, the verdict lines as the
 // strength report prints them, and the one step that makes a profile strong.
-#include "generator/look_alikes.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/strength_verdict.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/rules/strong_profile.h"
+#include "generator/strength/password_strength.h"
+#include "generator/strength/strength_verdict.h"
 
 #include <gtest/gtest.h>
 

@@ -116,8 +116,9 @@ void userDoubleClicked(HWND control, int32_t line);
 // The user moved the focus to a control (a click); keys then start from it.
 void userFocused(HWND control);
 
-// A key for a list box: Up, Down, Home, End, Page Up, Page Down and Space move the caret and
-// select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when the key was a list key.
+// A key for a list box: Up, Down, Left, Right (as Up and Down), Home, End, Page Up, Page Down
+// and Space move the caret and select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when
+// the key was a list key.
 bool listKeyDown(HWND control, ControlState& state, WORD key, BYTE modifiers);
 // A character typed in a list box: the caret goes to the next line after it that begins with
 // that character, without regard to case and wrapping round, and selects as a plain arrow key

@@ -111,6 +111,8 @@ TEST_F(KeyboardJourney, OpenByKeysOrByTheFirstLetterAlone) {
         {"End", Qt::Key_End, "", "Quorrel - Gamma", 2},
         {"Down from no selection", Qt::Key_Down, "", "Quorrel - Alpha", 0},
         {"Page Down from no selection", Qt::Key_PageDown, "", "Quorrel - Alpha", 0},
+        {"Right from no selection", Qt::Key_Right, "", "Quorrel - Alpha", 0},
+        {"Left from no selection", Qt::Key_Left, "", "Quorrel - Alpha", 0},
         {"the first letter of Gamma", Qt::Key_G, "g", "Quorrel - Gamma", 2},
         // "&Not OK" has the letter N; in the list it is no mnemonic, and no line begins with it.
         {"the letter of Not OK", Qt::Key_N, "n", "Quorrel - Gamma", 2},
@@ -181,6 +183,25 @@ TEST_F(KeyboardJourney, DeleteByEndAndByShiftFromTheAnchor) {
     EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?",
                                                          "Delete password-profile: Beta ?"}));
     EXPECT_EQ(file("PWINDEX.INS"), "");
+}
+
+TEST_F(KeyboardJourney, DeleteByLeftRightAndTheMnemonicOfOk) {
+    threeProfiles();
+    // Left from no selection chooses the first line; Alt+O pushes OK.
+    boxes_->answer(IDOK);
+    command(IDM_DELETE, {{"LISTBOX2", [](HWND d) {
+                              gui::press(d, Qt::Key_Left);
+                              gui::press(d, Qt::Key_O, Qt::AltModifier);
+                          }}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?"}));
+    boxes_->clear();
+    // Right twice, then Left: a plain arrow chooses its line alone.
+    boxes_->answer(IDOK);
+    command(IDM_DELETE, {{"LISTBOX2", keysAndEnter({{Qt::Key_Right, Qt::NoModifier},
+                                                    {Qt::Key_Right, Qt::NoModifier},
+                                                    {Qt::Key_Left, Qt::NoModifier}})}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Beta ?"}));
+    EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Gamma", "PW000003.QRL"));
 }
 
 TEST_F(KeyboardJourney, DeleteWithCtrlSpaceChoosesLinesApart) {

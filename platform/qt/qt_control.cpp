@@ -60,6 +60,13 @@ class DialogKeys : public QObject {
             }
             return QObject::eventFilter(watched, event);
         }
+        if (event->type() == QEvent::ShortcutOverride &&
+            isAltLetter(*static_cast<QKeyEvent*>(event))) {
+            // Alt with a letter is the dialog manager's mnemonic, not the toolkit's shortcut of
+            // the button whose text has the letter: the key comes as a key press instead.
+            event->accept();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress) {
             return QObject::eventFilter(watched, event);
         }
@@ -67,10 +74,21 @@ class DialogKeys : public QObject {
     }
 
   private:
+    static bool isAltLetter(const QKeyEvent& event) {
+        const int key = event.key();
+        return (event.modifiers() & Qt::AltModifier) &&
+               !(event.modifiers() & Qt::ControlModifier) &&
+               ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+    }
+
     // True when the key went to the layer.
     bool forward(const QKeyEvent& event) const {
         const int key = event.key();
         const BYTE modifiers = modifiersOf(event.modifiers());
+        if (isAltLetter(event)) {
+            ui::keyInput(control_, virtualKeyOf(key), modifiers);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui::keyInput(control_, VK_RETURN);
             return true;
@@ -113,9 +131,8 @@ class DialogKeys : public QObject {
     }
 
     static bool isListKey(int key) {
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-               key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
-               key == Qt::Key_Space;
+        return isArrow(key) || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+               key == Qt::Key_PageDown || key == Qt::Key_Space;
     }
 
     void showAsDefault(QPushButton* button, bool focused) const {

@@ -107,6 +107,9 @@ class DialogKeys : public QObject {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;
         }
+        if (kind_ == ControlKind::Edit && isArrow(key)) {
+            return moveEditCaret(event);
+        }
         // Outside an edit and a list box the arrows are the dialog manager's (the toolkit's
         // buttons would move the focus as Tab does).
         if (kind_ != ControlKind::Edit && kind_ != ControlKind::ListBox && isArrow(key)) {
@@ -123,6 +126,31 @@ class DialogKeys : public QObject {
             return true;
         }
         return false;
+    }
+
+    // The arrows of an edit move its caret as the layer's edit control has them move; true
+    // when the key was used.
+    bool moveEditCaret(const QKeyEvent& event) const {
+        auto* e = qobject_cast<QLineEdit*>(parent());
+        if (!e) {
+            return false;
+        }
+        ui::EditCaret now{e->cursorPosition(), e->cursorPosition()};
+        if (e->hasSelectedText()) {
+            now.anchor = now.caret == e->selectionStart() ? e->selectionEnd() : e->selectionStart();
+        }
+        const auto next =
+            ui::editCaretKey(now, static_cast<int32_t>(e->text().size()), virtualKeyOf(event.key()),
+                             modifiersOf(event.modifiers()));
+        if (!next) {
+            return false;
+        }
+        if (next->anchor == next->caret) {
+            e->setCursorPosition(next->caret);
+        } else {
+            e->setSelection(next->anchor, next->caret - next->anchor);
+        }
+        return true;
     }
 
     static bool isArrow(int key) {

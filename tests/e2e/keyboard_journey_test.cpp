@@ -89,6 +89,37 @@ TEST_F(KeyboardJourney, SaveAsTwiceByTypingReplacesTheOfferedName) {
               indexRecord("Alpha", "PW000001.QRL") + indexRecord("Beta", "PW000002.QRL"));
 }
 
+TEST_F(KeyboardJourney, TheNameFieldsArrowsMoveTheCaretAsWindowsDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys; // after typing `before`
+        const char* before;
+        const char* after; // typed then (the offered name is the last one saved)
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"Left from a selection steps from the caret",
+         {{Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Up, Qt::ShiftModifier},
+          {Qt::Key_Down, Qt::NoModifier}},
+         "",
+         "x",
+         "Alphxa"},
+        {"Up steps back as Left", {{Qt::Key_Up, Qt::NoModifier}}, "a7n", " ", "a7 n"},
+    };
+    saveAs("Alpha");
+    for (const Case& c : cases) {
+        command(IDM_SAVEAS, {{"LAGRESOM", [&c](HWND d) {
+                                  gui::typeHere(d, c.before);
+                                  for (const auto& [k, modifiers] : c.keys) {
+                                      gui::press(d, k, modifiers);
+                                  }
+                                  typeAndEnter(c.after)(d);
+                              }}});
+        EXPECT_EQ(caption(), std::string("Quorrel - ") + c.saved) << c.name;
+    }
+}
+
 TEST_F(KeyboardJourney, TheOptionsLengthIsTypedOver) {
     command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
                                gui::typeHere(d, "12");

@@ -152,6 +152,49 @@ TEST_F(ControlTest, ASetTextShowsFromItsFirstCharacter) {
     });
 }
 
+// A walk of caret keys through "Alpha", first offered whole with the caret at its end, and
+// where the selection (anchor, caret) is after each key.
+struct CaretStep {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int anchor;
+    int caret;
+};
+
+TEST_F(ControlTest, ASingleLineEditsArrowsMoveTheCaretAsWindowsEditControlsDo) {
+    constexpr auto none = Qt::NoModifier;
+    constexpr auto shift = Qt::ShiftModifier;
+    const CaretStep walk[] = {
+        {Qt::Key_Left, none, 4, 4},  {Qt::Key_Left, none, 3, 3},   {Qt::Key_Up, none, 2, 2},
+        {Qt::Key_Up, none, 1, 1},    {Qt::Key_Down, none, 2, 2},   {Qt::Key_Up, shift, 2, 1},
+        {Qt::Key_Up, shift, 2, 0},   {Qt::Key_Down, shift, 2, 1},  {Qt::Key_Right, none, 2, 2},
+        {Qt::Key_Left, shift, 2, 1}, {Qt::Key_Left, shift, 2, 0},  {Qt::Key_Left, none, 0, 0},
+        {Qt::Key_Home, none, 0, 0},  {Qt::Key_Right, shift, 0, 1}, {Qt::Key_Right, shift, 0, 2},
+        {Qt::Key_Right, none, 3, 3}, {Qt::Key_End, none, 5, 5},    {Qt::Key_Home, shift, 5, 0},
+        {Qt::Key_Right, none, 1, 1}, {Qt::Key_Home, none, 0, 0},   {Qt::Key_End, shift, 0, 5},
+        {Qt::Key_Left, none, 4, 4},  {Qt::Key_Down, shift, 4, 5},
+    };
+    run([&](HWND d) {
+        send(d, 101, WM_SETTEXT, 0, textParam("Alpha"));
+        platform::ui::focusDialogControl(GetDlgItem(d, 101));
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));
+        EXPECT_EQ(e->selectedText(), "Alpha");
+        EXPECT_EQ(e->cursorPosition(), 5);
+        int step = 0;
+        for (const CaretStep& s : walk) {
+            gui::key(e, s.key, {}, s.modifiers);
+            const int caret = e->cursorPosition();
+            const int anchor = !e->hasSelectedText()          ? caret
+                               : caret == e->selectionStart() ? e->selectionEnd()
+                                                              : e->selectionStart();
+            EXPECT_EQ(anchor, s.anchor) << "step " << step;
+            EXPECT_EQ(caret, s.caret) << "step " << step;
+            ++step;
+        }
+        EXPECT_EQ(gui::text(d, 101), "Alpha");
+    });
+}
+
 TEST_F(ControlTest, ListKeepsInsertionOrderAndReportsItsSelection) {
     run([this](HWND d) {
         send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam("zeta"));

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -586,6 +587,37 @@ TEST_F(DialogKeysTest, APushButtonsMnemonicMovesTheFocusToItThenPushesIt) {
         EXPECT_EQ(commands, (std::vector<WPARAM>{static_cast<WPARAM>(c.pushed)})) << c.name;
         EXPECT_EQ(focusAtCommand, (std::vector<int16_t>{c.pushed})) << c.name;
         EXPECT_EQ(after, c.pushed) << c.name;
+    }
+}
+
+struct CaretCase {
+    const char* name;
+    EditCaret from;
+    Key key;
+    std::optional<EditCaret> to;
+};
+
+TEST_F(DialogKeysTest, AnEditsArrowsStepFromTheCaretsEndAndUpAndDownAreLeftAndRight) {
+    constexpr int32_t length = 5;
+    const CaretCase cases[] = {
+        {"Left with all selected, caret at the end", {0, 5}, {vk::left}, EditCaret{4, 4}},
+        {"Right with all selected, caret at the end", {0, 5}, {vk::right}, EditCaret{5, 5}},
+        {"Right with all selected, caret at the start", {5, 0}, {vk::right}, EditCaret{1, 1}},
+        {"Left with the caret at the selection's start", {2, 0}, {vk::left}, EditCaret{0, 0}},
+        {"Right with the caret at the selection's end", {0, 2}, {vk::right}, EditCaret{3, 3}},
+        {"Up is Left", {3, 3}, {vk::up}, EditCaret{2, 2}},
+        {"Down is Right", {3, 3}, {vk::down}, EditCaret{4, 4}},
+        {"Shift+Up extends", {2, 2}, {vk::up, shift}, EditCaret{2, 1}},
+        {"Shift+Down back towards the anchor", {2, 0}, {vk::down, shift}, EditCaret{2, 1}},
+        {"Shift+Left from the end", {0, 5}, {vk::left, shift}, EditCaret{0, 4}},
+        {"Shift+Right past the anchor", {2, 1}, {vk::right, shift}, EditCaret{2, 2}},
+        {"Left at the start stays", {0, 0}, {vk::left}, EditCaret{0, 0}},
+        {"Down at the end stays", {5, 5}, {vk::down}, EditCaret{5, 5}},
+        {"Ctrl+Left is the edit's own", {3, 3}, {vk::left, ctrl}, std::nullopt},
+        {"Home is the edit's own", {3, 3}, {vk::home}, std::nullopt},
+    };
+    for (const CaretCase& c : cases) {
+        EXPECT_EQ(editCaretKey(c.from, length, c.key.key, c.key.modifiers), c.to) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/dialog_palette.h"
+#include "platform/qt/focus_mark.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
@@ -230,7 +231,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     switch (kind_) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new MarkedPushButton(parent);
         b->setAutoDefault(false);
         b->setDefault(kind_ == ControlKind::DefaultPushButton);
         QObject::connect(b, &QPushButton::clicked, [h] { ui::userClicked(h); });
@@ -240,9 +241,9 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     case ControlKind::RadioButton: {
         QAbstractButton* b = nullptr;
         if (kind_ == ControlKind::CheckBox) {
-            b = new QCheckBox(parent);
+            b = new MarkedCheckBox(parent);
         } else {
-            auto* r = new QRadioButton(parent);
+            auto* r = new MarkedRadioButton(parent);
             r->setAutoExclusive(false); // the dialog procedure keeps the groups
             b = r;
         }
@@ -281,7 +282,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         return e;
     }
     case ControlKind::ListBox: {
-        auto* l = new QListWidget(parent);
+        auto* l = new MarkedList(h, parent);
         l->setSelectionMode((w.style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
         l->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -414,6 +415,8 @@ void ControlWindow::syncList(const ui::ControlState& s) {
                                              QItemSelectionModel::NoUpdate);
         l->scrollToItem(l->item(s.current));
     }
+    // The caret line's focus mark follows the layer's current line.
+    l->viewport()->update();
     reportPageLines();
 }
 

@@ -46,9 +46,11 @@ bool isShape(ControlKind k) {
 
 // The dialog manager's keys go to the layer whichever control has the focus, as keys of that
 // control: Enter and Esc (so that a push button with the focus takes Enter), Tab and Shift+Tab,
-// the caret keys of a list box, and typed letters outside an edit (mnemonics). Meanwhile a
-// push button with the focus shows itself as the default button, and the dialog's default
-// button gets its look back when the focus moves on to a control that is not a push button.
+// the caret keys of a list box, typed letters outside an edit and Alt with a letter anywhere
+// (mnemonics). The arrows of an edit move its caret as the layer's edit control has them move.
+// Meanwhile a push button with the focus shows itself as the default button, and the dialog's
+// default button gets its look back when the focus moves on to a control that is not a push
+// button.
 class DialogKeys : public QObject {
   public:
     DialogKeys(HWND control, HWND dialog, ControlKind kind, QObject* parent)

@@ -235,6 +235,43 @@ TEST_F(KeyboardJourney, DeleteByLeftRightAndTheMnemonicOfOk) {
     EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Gamma", "PW000003.QRL"));
 }
 
+TEST_F(KeyboardJourney, AfterARefusalTheFocusIsOnTheButtonWhoseMnemonicWasTyped) {
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* dialog;
+        std::vector<int> keys; // before Alt+O
+    };
+    const Case cases[] = {
+        {"the options with no length", IDM_OPTIONS, "CONFIG", {Qt::Key_Backspace}},
+        {"Save as with no name", IDM_SAVEAS, "LAGRESOM", {}},
+        {"the Open list with nothing chosen", IDM_OPEN, "LISTBOX1", {}},
+        {"the Delete list with nothing chosen", IDM_DELETE, "LISTBOX2", {}},
+    };
+    threeProfiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_->clear();
+        QWidget* afterRefusal = nullptr;
+        QWidget* ok = nullptr;
+        command(c.command, {{c.dialog, [&](HWND d) {
+                                 ok = gui::widget(d, IDOK);
+                                 if (c.command == IDM_SAVEAS) {
+                                     gui::clear(gui::widget(d, 101));
+                                 }
+                                 for (const int k : c.keys) {
+                                     gui::press(d, k);
+                                 }
+                                 gui::press(d, Qt::Key_O, Qt::AltModifier);
+                                 afterRefusal = gui::focused(d);
+                                 gui::press(d, Qt::Key_Return); // OK again, refused again
+                                 gui::press(d, Qt::Key_Escape);
+                             }}});
+        EXPECT_EQ(afterRefusal, ok);
+        EXPECT_EQ(boxes_->boxes().size(), 2u);
+    }
+}
+
 TEST_F(KeyboardJourney, DeleteWithCtrlSpaceChoosesLinesApart) {
     threeProfiles();
     boxes_->answer({IDOK, IDOK});

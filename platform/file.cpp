@@ -95,7 +95,8 @@ int openHost(const std::string& host, int flags, mode_t createMode) {
     }
     int fd;
     do {
-        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, createMode);
+        fd = activeLayer->open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                               createMode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -149,13 +150,13 @@ int WriteLayer::flush(int fd) {
 int WriteLayer::rename(const char* from, const char* to, bool replace) {
     if (replace)
         return ::rename(from, to) == 0 ? 0 : -1;
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(from, to) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     // A file system without the flag: a hard link is made only where no name is, and the old
     // name then goes.
-    if (::link(from, to) != 0)
+    if (link(from, to) != 0)
         return -1;
     ::unlink(from);
     return 0;
@@ -163,6 +164,26 @@ int WriteLayer::rename(const char* from, const char* to, bool replace) {
 
 int WriteLayer::remove(const char* path) {
     return ::unlink(path) == 0 ? 0 : -1;
+}
+
+int WriteLayer::status(const char* path, struct stat* result) {
+    return ::lstat(path, result) == 0 ? 0 : -1;
+}
+
+int WriteLayer::open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+int WriteLayer::renameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : -1;
+}
+
+int WriteLayer::link(const char* from, const char* to) {
+    return ::link(from, to) == 0 ? 0 : -1;
+}
+
+int WriteLayer::changeMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode) == 0 ? 0 : -1;
 }
 
 WriteLayer* setWriteLayer(WriteLayer* layer) {
@@ -192,10 +213,20 @@ int flushHostDirectory(const std::string& hostPath) {
     return result;
 }
 
+NameKind nameKind(const char* path) {
+    std::string host = hostPath(path);
+    struct stat st {};
+    if (host.empty())
+        return NameKind::missing;
+    if (activeLayer->status(host.c_str(), &st) != 0)
+        return errno == ENOENT ? NameKind::missing : NameKind::failed;
+    return S_ISREG(st.st_mode) ? NameKind::regularFile : NameKind::otherFile;
+}
+
 int16_t fileAttributes(const char* path) {
     std::string host = hostPath(path);
     struct stat st {};
-    if (host.empty() || lstat(host.c_str(), &st) != 0)
+    if (host.empty() || activeLayer->status(host.c_str(), &st) != 0)
         return -1;
     int16_t attributes = 0;
     if (S_ISDIR(st.st_mode))
@@ -210,7 +241,7 @@ int16_t fileAttributes(const char* path) {
 bool isRegularFile(const char* path) {
     std::string host = hostPath(path);
     struct stat st {};
-    return !host.empty() && lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !host.empty() && activeLayer->status(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int16_t deleteFile(const char* path) {

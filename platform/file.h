@@ -3,6 +3,8 @@
 // Paths are code page 1252 bytes in the DOS form (see path.h); "\" separates.
 #include "platform/types.h"
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 struct OFSTRUCT {
     BYTE cBytes;
@@ -21,6 +23,10 @@ LONG _llseek(HFILE file, LONG offset, int16_t origin);        // -1 on failure
 HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style); // OF_CREATE creates or empties
 
 namespace platform {
+// What a name stands for, without following a link; `failed` when the check itself failed (an
+// error other than "not found"), so that nothing may be assumed about the name.
+enum class NameKind { missing, regularFile, otherFile, failed };
+NameKind nameKind(const char* path);
 // -1 when nothing of that name is there, else its DOS attribute byte. A symbolic link counts
 // as a file of its own (it is not followed), so a name taken by a link is taken.
 int16_t fileAttributes(const char* path);
@@ -53,8 +59,9 @@ int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds);
 long readBlock(HFILE file, void* buffer, unsigned long count);
 long writeBlock(HFILE file, const void* buffer, unsigned long count);
 
-// A seam for tests: every write, flush, rename and delete of a file goes through this layer,
-// which may fail, cut short, or end the process there. Paths are host paths.
+// A seam for tests: every write, flush, rename and delete of a file, every open, existence
+// check, link and change of permissions goes through this layer, which may fail, cut short, or
+// end the process there. Paths are host paths.
 struct WriteLayer {
     virtual ~WriteLayer() = default;
     // Returns the number of bytes written, or -1 for a failure.
@@ -65,6 +72,16 @@ struct WriteLayer {
     virtual int rename(const char* from, const char* to, bool replace);
     // Removes a file (a link itself): 0, or -1.
     virtual int remove(const char* path);
+    // The status of a name, a link not followed (lstat): 0, or -1 with errno set.
+    virtual int status(const char* path, struct stat* result);
+    // Opens a file, creating it as the flags say (open): the descriptor, or -1 with errno set.
+    virtual int open(const char* path, int flags, mode_t mode);
+    // Renames only when no file has the name `to` (renameat2 with RENAME_NOREPLACE): 0, or -1.
+    virtual int renameNoReplace(const char* from, const char* to);
+    // Gives a file a second name (a hard link): 0, or -1.
+    virtual int link(const char* from, const char* to);
+    // Sets the permissions of an open file (fchmod): 0, or -1 with errno set.
+    virtual int changeMode(int fd, mode_t mode);
 };
 // Installs a write layer (nullptr restores the real one); returns the previous one.
 WriteLayer* setWriteLayer(WriteLayer* layer);

@@ -239,7 +239,7 @@ bool save(const std::string& host, const IniFile& ini) {
     if (fd < 0)
         return false;
     platform::WriteLayer& layer = platform::writeLayer();
-    bool ok = writeAll(fd, content) && fchmod(fd, ini.mode) == 0 && layer.flush(fd) == 0;
+    bool ok = writeAll(fd, content) && layer.changeMode(fd, ini.mode) == 0 && layer.flush(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && layer.rename(name.data(), host.c_str(), true) == 0) {
         // The new name must survive a crash as well as the new bytes.

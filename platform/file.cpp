@@ -213,14 +213,18 @@ int flushHostDirectory(const std::string& hostPath) {
     return result;
 }
 
-NameKind nameKind(const char* path) {
+NameKind nameKind(const char* path, long long* size) {
     std::string host = hostPath(path);
     struct stat st {};
     if (host.empty())
         return NameKind::missing;
     if (activeLayer->status(host.c_str(), &st) != 0)
         return errno == ENOENT ? NameKind::missing : NameKind::failed;
-    return S_ISREG(st.st_mode) ? NameKind::regularFile : NameKind::otherFile;
+    if (!S_ISREG(st.st_mode))
+        return NameKind::otherFile;
+    if (size != nullptr)
+        *size = static_cast<long long>(st.st_size);
+    return NameKind::regularFile;
 }
 
 int16_t fileAttributes(const char* path) {

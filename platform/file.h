@@ -25,8 +25,9 @@ HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style); // OF_CREATE creat
 namespace platform {
 // What a name stands for, without following a link; `failed` when the check itself failed (an
 // error other than "not found"), so that nothing may be assumed about the name.
+// With `size`, a regular file's size is stored there.
 enum class NameKind { missing, regularFile, otherFile, failed };
-NameKind nameKind(const char* path);
+NameKind nameKind(const char* path, long long* size = nullptr);
 // -1 when nothing of that name is there, else its DOS attribute byte. A symbolic link counts
 // as a file of its own (it is not followed), so a name taken by a link is taken.
 int16_t fileAttributes(const char* path);

@@ -226,6 +226,15 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
+// Gives the new file the old one's permissions. A folder whose files take no permissions (FAT
+// through FUSE, some network file systems) refuses the change: that is no failure, as the file
+// there has the folder's permissions whatever is asked.
+bool keepMode(platform::WriteLayer& layer, int fd, mode_t mode) {
+    if (layer.changeMode(fd, mode) == 0)
+        return true;
+    return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+}
+
 bool save(const std::string& host, const IniFile& ini) {
     std::string content(ini.hadByteOrderMark ? byteOrderMark : std::string_view());
     for (const auto& line : ini.lines) {
@@ -239,7 +248,7 @@ bool save(const std::string& host, const IniFile& ini) {
     if (fd < 0)
         return false;
     platform::WriteLayer& layer = platform::writeLayer();
-    bool ok = writeAll(fd, content) && layer.changeMode(fd, ini.mode) == 0 && layer.flush(fd) == 0;
+    bool ok = writeAll(fd, content) && keepMode(layer, fd, ini.mode) && layer.flush(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && layer.rename(name.data(), host.c_str(), true) == 0) {
         // The new name must survive a crash as well as the new bytes.

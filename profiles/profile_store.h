@@ -70,8 +70,10 @@ extern int32_t profileFileCounter;
 // another case (from a FAT disk) is found, and iniPath takes its name.
 void loadFileCounter();
 // Creates an empty PWINDEX.INS in programDirectory when there is none, so that a first Save as
-// works in a fresh directory. Called at start-up, after loadFileCounter. 1 when the index
-// exists afterwards, 0 when it does not.
+// works in a fresh directory. Called at start-up, after loadFileCounter. An index that is there,
+// or that another copy makes meanwhile, is never replaced or emptied, and nothing is asked; a
+// check that fails is told ("Error when opening file!?") and the index left alone. 1 when the
+// index exists afterwards, 0 when it does not or cannot be known to.
 int16_t ensureProfileIndex();
 // The next profile file name "PWnnnnnn.QRL" above the counter whose number is free: no file of
 // that name in any case in the current directory, and no index entry (marked ones included)
@@ -128,6 +130,20 @@ struct IndexEntryResult {
 IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
                                       uint16_t mark, const ExpectedEntry* expected = nullptr);
 
+// Marks entry n deleted as readIndexEntryResult does with mark 1 (`expected` checked), then
+// removes its profile file, once the mark is on disk, unless another live entry names the same
+// file in any case; and clears the store's leftovers. All of it under the index's lock.
+IndexEntryResult deleteIndexEntry(int32_t n, const ExpectedEntry& expected);
+// Whether a live entry other than n names the file, in any case, in the open index (read from
+// its start); true too when the index cannot be read, so that the file is kept.
+bool fileNamedByAnotherEntry(int16_t handle, int32_t n, const char* fileName);
+// Removes what saves cut off by a crash leave in the current directory: the store's temporary
+// files (PWnnnnnn.TMP, any case) and empty profile files that no entry of the open index names
+// (a name reserved by a Save as that never got its file). Profile files with bytes in them stay,
+// named or not: one may be someone's only copy. Only while the index's lock is held, where no
+// save of another copy is under way; links and anything but regular files are left alone.
+void clearStoreLeftovers(int16_t handle);
+
 // Opens the index (found whatever its case) in the mode given and takes its lock, which every
 // change of the index holds, so that copies of the program sharing the folder never write over
 // each other: the handle, whose close ends the lock, or -1 after the user has been told why.
@@ -150,7 +166,9 @@ int16_t saveProfile(int32_t n);
 int16_t writeProfileFile(const char* fileName);
 // Writes the current profile under a temporary name beside the file, flushes it and renames it
 // into the file's place in one step: the file is the old one or the new one, never a piece.
-// With replace 0 an existing file of that name is left alone and the save fails. 1 when the
+// With replace 0 the name is first reserved with an empty file that must be new (an existing
+// file of that name is left alone and the save fails), and the new file is renamed over it: no
+// hard link and no rename that refuses to replace is needed. 1 when the
 // new file is in place; 0 after the failure was shown, with the old file as it was and no
 // temporary file left. A link or special file in the file's place is refused.
 int16_t replaceProfileFile(const char* fileName, int16_t replace);

@@ -1,9 +1,9 @@
 #pragma once
 // A file layer for the store's fault loops: every call of the store and the library that goes
-// through the layer (open, existence check, write, flush, rename, rename to a free name, link,
-// change of permissions, delete) is counted and logged, and a chooser decides for each whether
-// it goes through, fails with an error, or ends the process there, as a crash or a pulled plug
-// would. Installed while it lives.
+// through the layer (open, existence check, read, write, flush, close, fstat, rename, rename to a
+// free name, link, change of permissions, delete, flush of a directory) is counted and logged, and
+// a chooser decides for each whether it goes through, fails with an error, or ends the process
+// there, as a crash or a pulled plug would. Installed while it lives.
 #include "platform/file.h"
 
 #include <cerrno>
@@ -14,7 +14,21 @@
 
 namespace store_test {
 
-enum class Call { open, status, write, flush, rename, renameNoReplace, link, changeMode, remove };
+enum class Call {
+    open,
+    status,
+    read,
+    write,
+    flush,
+    close,
+    fstat,
+    rename,
+    renameNoReplace,
+    link,
+    changeMode,
+    remove,
+    flushDirectory,
+};
 
 inline const char* callName(Call call) {
     switch (call) {
@@ -22,8 +36,16 @@ inline const char* callName(Call call) {
         return "open";
     case Call::status:
         return "status";
+    case Call::read:
+        return "read";
     case Call::write:
         return "write";
+    case Call::close:
+        return "close";
+    case Call::fstat:
+        return "fstat";
+    case Call::flushDirectory:
+        return "flushDirectory";
     case Call::flush:
         return "flush";
     case Call::rename:
@@ -40,7 +62,7 @@ inline const char* callName(Call call) {
     return "?";
 }
 
-class FaultLayer final : public platform::WriteLayer {
+class FaultLayer final : public platform::FileLayer {
   public:
     // The exit status of a process that ended at a call.
     static constexpr int killedStatus = 77;
@@ -52,8 +74,8 @@ class FaultLayer final : public platform::WriteLayer {
     using Chooser = std::function<int(unsigned long n, Call call, const std::string& name)>;
 
     explicit FaultLayer(Chooser chooser = {})
-        : chooser_(std::move(chooser)), previous_(platform::setWriteLayer(this)) {}
-    ~FaultLayer() override { platform::setWriteLayer(previous_); }
+        : chooser_(std::move(chooser)), previous_(platform::setFileLayer(this)) {}
+    ~FaultLayer() override { platform::setFileLayer(previous_); }
     FaultLayer(const FaultLayer&) = delete;
     FaultLayer& operator=(const FaultLayer&) = delete;
 
@@ -95,33 +117,54 @@ class FaultLayer final : public platform::WriteLayer {
         (void)fd;
         return failed(choose(Call::flush, "")) ? -1 : 0;
     }
+    long read(int fd, void* buffer, unsigned long count) override {
+        return failed(choose(Call::read, std::to_string(count)))
+                   ? -1
+                   : FileLayer::read(fd, buffer, count);
+    }
+    int close(int fd) override {
+        // A failing close still releases the descriptor, as the kernel's does.
+        if (failed(choose(Call::close, ""))) {
+            const int error = errno;
+            FileLayer::close(fd);
+            errno = error;
+            return -1;
+        }
+        return FileLayer::close(fd);
+    }
+    int fstat(int fd, struct stat* result) override {
+        return failed(choose(Call::fstat, "")) ? -1 : FileLayer::fstat(fd, result);
+    }
+    int flushDirectory(const char* directory) override {
+        // As a flush of a file: not waited for.
+        return failed(choose(Call::flushDirectory, lastPart(directory))) ? -1 : 0;
+    }
     int rename(const char* from, const char* to, bool replace) override {
         return failed(choose(Call::rename, lastPart(from) + " " + lastPart(to)))
                    ? -1
-                   : WriteLayer::rename(from, to, replace);
+                   : FileLayer::rename(from, to, replace);
     }
     int remove(const char* path) override {
-        return failed(choose(Call::remove, lastPart(path))) ? -1 : WriteLayer::remove(path);
+        return failed(choose(Call::remove, lastPart(path))) ? -1 : FileLayer::remove(path);
     }
     int status(const char* path, struct stat* result) override {
-        return failed(choose(Call::status, lastPart(path))) ? -1 : WriteLayer::status(path, result);
+        return failed(choose(Call::status, lastPart(path))) ? -1 : FileLayer::status(path, result);
     }
-    int open(const char* path, int flags, mode_t mode) override {
-        return failed(choose(Call::open, lastPart(path))) ? -1
-                                                          : WriteLayer::open(path, flags, mode);
+    int open(const char* path, int flags, unsigned mode) override {
+        return failed(choose(Call::open, lastPart(path))) ? -1 : FileLayer::open(path, flags, mode);
     }
     int renameNoReplace(const char* from, const char* to) override {
         return failed(choose(Call::renameNoReplace, lastPart(from) + " " + lastPart(to)))
                    ? -1
-                   : WriteLayer::renameNoReplace(from, to);
+                   : FileLayer::renameNoReplace(from, to);
     }
     int link(const char* from, const char* to) override {
         return failed(choose(Call::link, lastPart(from) + " " + lastPart(to)))
                    ? -1
-                   : WriteLayer::link(from, to);
+                   : FileLayer::link(from, to);
     }
-    int changeMode(int fd, mode_t mode) override {
-        return failed(choose(Call::changeMode, "")) ? -1 : WriteLayer::changeMode(fd, mode);
+    int changeMode(int fd, unsigned mode) override {
+        return failed(choose(Call::changeMode, "")) ? -1 : FileLayer::changeMode(fd, mode);
     }
 
   private:
@@ -167,7 +210,7 @@ class FaultLayer final : public platform::WriteLayer {
     unsigned long calls_ = 0;
     bool tripped_ = false;
     std::vector<std::string> log_;
-    platform::WriteLayer* previous_;
+    platform::FileLayer* previous_;
 };
 
 } // namespace store_test

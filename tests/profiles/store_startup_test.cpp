@@ -14,14 +14,18 @@ using store_test::StoreTest;
 
 class StartupTest : public StoreTest {
   protected:
-    // An index of five entries.
-    void prepare() {
+    // An index of five entries, or with `present` false none.
+    void prepare(bool present = true) {
         index.clear();
+        boxes.clear();
+        if (!present) {
+            std::remove(dir().file("PWINDEX.INS").c_str());
+            return;
+        }
         for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"}) {
             index += indexEntry(name, "PW00000" + std::to_string(index.size() / 44 + 1) + ".QRL");
         }
         dir().write("PWINDEX.INS", index);
-        boxes.clear();
     }
     std::string index;
 };
@@ -74,12 +78,7 @@ TEST_F(StartupTest, AFailureAtEveryCallNeverEmptiesTheIndex) {
     for (const bool present : {true, false}) {
         bool finished = false;
         for (unsigned long n = 1; !finished && n < 50; ++n) {
-            if (present) {
-                prepare();
-            } else {
-                std::remove(dir().file("PWINDEX.INS").c_str());
-                boxes.clear();
-            }
+            prepare(present);
             int16_t result;
             std::string where;
             {
@@ -109,11 +108,7 @@ TEST_F(StartupTest, AProcessEndedAtEveryCallNeverEmptiesTheIndex) {
     for (const bool present : {true, false}) {
         bool finished = false;
         for (unsigned long n = 1; !finished && n < 50; ++n) {
-            if (present) {
-                prepare();
-            } else {
-                std::remove(dir().file("PWINDEX.INS").c_str());
-            }
+            prepare(present);
             const int status = testing_support::runInChild([&] {
                 FaultLayer layer(FaultLayer::at(n, FaultLayer::killCall));
                 return ensureProfileIndex() == 1 ? 0 : 1;
@@ -121,7 +116,7 @@ TEST_F(StartupTest, AProcessEndedAtEveryCallNeverEmptiesTheIndex) {
             const std::string where = std::to_string(n) + " status " + std::to_string(status);
             ASSERT_TRUE(status == 0 || status == FaultLayer::killedStatus) << where;
             finished = status == 0;
-            EXPECT_EQ(dir().read("PWINDEX.INS"), present ? index : "") << where;
+            EXPECT_EQ(dir().read("PWINDEX.INS"), index) << where;
         }
         EXPECT_TRUE(finished);
     }

@@ -6,7 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
 
@@ -39,7 +39,7 @@ void copyName(const char* from) {
 // OK in "LAGRESOM": 1 when the dialog ended, 0 when it stays open for a name.
 BOOL saveAsOk(HWND dialog) {
     if (profileFileCounter > lastCounterForSave) {
-        inform(dialog, "Too many stored password-profiles.");
+        inform(dialog, tooManyProfilesMessage);
         EndDialog(dialog, 1);
         return TRUE;
     }
@@ -80,7 +80,7 @@ void openEntry(HWND dialog, int32_t n) {
     std::array<char, 13> fileName{};
     const ExpectedEntry expected = lineEntry(dialog, n);
     // A line that no longer shows its entry (another copy changed the index) opens nothing.
-    if (readIndexEntryResult(n, name.data(), fileName.data(), 0, &expected).changed) {
+    if (readIndexEntry(n, name.data(), fileName.data(), 0, &expected).changed) {
         EndDialog(dialog, 1);
         return;
     }

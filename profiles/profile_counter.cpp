@@ -1,5 +1,5 @@
 // The INI counter that names new profile files, and the index that must exist beside them.
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 
 #include "platform/file.h"
 #include "platform/path.h"

@@ -1,5 +1,5 @@
 // Writing and reading one profile file through RECVAULT.
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -48,15 +48,7 @@ std::string temporaryNameFor(std::string_view fileName) {
 }
 } // namespace
 
-int16_t writeProfileFile(const char* fileName) {
-    const int16_t handle = rv::OPENSEQFILE(fileName, 1);
-    if (handle < 0) {
-        return 0;
-    }
-    return writeRecordsAndClose(handle) ? 1 : 0;
-}
-
-int16_t replaceProfileFile(const char* name, int16_t replace) {
+int16_t writeProfileFile(const char* name, int16_t replace) {
     // The file keeps the name it has on disk, whatever its case, so no second file appears.
     const std::optional<std::string> found = storeFileName(name, createErrorMessage);
     if (!found) {

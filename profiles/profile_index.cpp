@@ -1,5 +1,5 @@
 // Listing and reading entries of the profile index PWINDEX.INS.
-#include "profiles/profile_store.h"
+#include "profiles/profile_index.h"
 
 #include "platform/dialog.h"
 #include "platform/file.h"
@@ -99,7 +99,7 @@ void fillProfileList(HWND dialog, int16_t listId) {
 
 namespace {
 // Reads entry n through the open index, and with mark 1 marks it; the work of
-// readIndexEntryResult after the index is open (a mark needs the index's lock held).
+// readIndexEntry after the index is open (a mark needs the index's lock held).
 IndexEntryResult entryThrough(int16_t handle, int32_t n, char* nameBuffer, char* fileNameBuffer,
                               uint16_t mark, const ExpectedEntry* expected) {
     IndexEntryResult result;
@@ -142,8 +142,8 @@ IndexEntryResult entryThrough(int16_t handle, int32_t n, char* nameBuffer, char*
 }
 } // namespace
 
-IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
-                                      uint16_t mark, const ExpectedEntry* expected) {
+IndexEntryResult readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark,
+                                const ExpectedEntry* expected) {
     nameBuffer[0] = '\0';
     fileNameBuffer[0] = '\0';
     IndexEntryResult failed;
@@ -244,8 +244,4 @@ int16_t openLockedIndex(int16_t mode) {
     }
     showStoreMessage(indexBusyMessage);
     return -1;
-}
-
-void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark) {
-    readIndexEntryResult(n, nameBuffer, fileNameBuffer, mark);
 }

@@ -1,7 +1,7 @@
 // Save as and Save: a profile file put in place whole, and for Save as its new index entry.
 // Each step reaches the disk before the next one relies on it: the profile file before the
 // entry that names it, the entry before the save is shown as done.
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 
 #include "platform/file.h"
 #include "platform/path.h"
@@ -151,7 +151,7 @@ Appended saveUnderLock(int16_t handle, const std::string& entryName, std::string
         return Appended::no;
     }
     // The new file appears under its name whole, flushed, or not at all.
-    if (replaceProfileFile(fileName.c_str(), 0) != 1) {
+    if (writeProfileFile(fileName.c_str(), 0) != 1) {
         fileName.clear();
         return Appended::no;
     }
@@ -168,7 +168,7 @@ constexpr uint16_t fileNumberDigits = 6;
 // same for every file), in one write. The new file name, or empty after the user was told why.
 std::string saveIntoFileOfItsOwn(int32_t n, const std::string& oldFile) {
     const std::string newFile = nextProfileFileName();
-    if (newFile.empty() || replaceProfileFile(newFile.c_str(), 0) != 1) {
+    if (newFile.empty() || writeProfileFile(newFile.c_str(), 0) != 1) {
         return {};
     }
     const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
@@ -255,7 +255,7 @@ int16_t saveProfile(int32_t n) {
     const ExpectedEntry expected{documentState.profileName.data(), documentState.entryFile.data()};
     const bool known = n == documentState.indexRecord && !expected.fileName.empty();
     const IndexEntryResult entry =
-        readIndexEntryResult(n, name.data(), fileName.data(), 0, known ? &expected : nullptr);
+        readIndexEntry(n, name.data(), fileName.data(), 0, known ? &expected : nullptr);
     int16_t saved = 0;
     std::string savedFile = fileName.data();
     if (!entry.read) {
@@ -272,7 +272,7 @@ int16_t saveProfile(int32_t n) {
             saved = savedFile.empty() ? 0 : 1;
         } else {
             // The old file stays whole until the new one takes its place in one rename.
-            saved = replaceProfileFile(fileName.data(), 1);
+            saved = writeProfileFile(fileName.data(), 1);
         }
     }
     _lclose(lock); // nothing was written through it

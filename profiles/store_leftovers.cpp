@@ -1,6 +1,6 @@
 // What saves cut off by a crash leave in the program directory, and which of it is the store's
 // own to clear.
-#include "profiles/profile_store.h"
+#include "profiles/profile_index.h"
 
 #include "platform/file.h"
 #include "platform/path.h"

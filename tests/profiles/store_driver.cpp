@@ -85,7 +85,7 @@ void deleteEntry(int32_t n) {
 int save(int32_t n) {
     std::array<char, 31> name{};
     std::array<char, 13> fileName{};
-    if (!readIndexEntryResult(n, name.data(), fileName.data(), 0).read ||
+    if (!readIndexEntry(n, name.data(), fileName.data(), 0).read ||
         readProfileFile(fileName.data()) != 1) {
         return 1;
     }

@@ -2,7 +2,7 @@
 // The formats of the profile store, byte for byte, shared by the store and the command-line
 // tool: the index PWINDEX.INS of 44-byte records, the profile files PWnnnnnn.QRL of seven
 // 256-byte records, and the INI key of the file-name counter.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include <array>
 #include <cstdint>
 #include <span>

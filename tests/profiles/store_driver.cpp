@@ -9,7 +9,7 @@
 //   delete N         Delete entry N, confirmed
 //   list             print each live whole entry: name, file name, and the file's bytes in hex
 //                    ("-" for a file that cannot be read)
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/dialog.h"
 #include "platform/path.h"
 #include "platform/ui/control_state.h"

@@ -120,13 +120,13 @@ for command in "${commands[@]}"; do
       n=1
       while :; do
         prepare
-        # In a subshell that outlives it, so that a killed run leaves no note of the shell's.
+        # In a subshell that outlives it, whose note of the killed run goes nowhere.
         # shellcheck disable=SC2086 # the command's words are its arguments
         (
           timeout 20 strace -f -qq -o "$work/trace" -e trace="$call" \
             -e inject="$call:$mode:when=$n" "$driver" "$folder" $command >/dev/null 2>&1
           :
-        )
+        ) 2>/dev/null
         runs=$((runs + 1))
         if ! grep -q -e 'INJECTED' -e 'killed by SIGKILL' "$work/trace"; then
           break # no N-th call of this kind: the command is done with it

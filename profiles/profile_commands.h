@@ -2,7 +2,7 @@
 // The profile commands' dialogs and the question about unsaved changes: "LAGRESOM" (Save as),
 // "LISTBOX1" (Open) and "LISTBOX2" (Delete).
 #include "platform/types.h"
-#include "profiles/profile_store.h"
+#include "profiles/profile_index.h"
 
 // Which list dialog runs: 1 Open, 2 Delete. Set before the dialog, read by PROCLISTBOX.
 extern uint16_t listDialogMode;

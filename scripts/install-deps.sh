@@ -17,6 +17,7 @@ test_packages=(
   parcellite
   dpkg-dev file lintian desktop-file-utils appstream man-db
   debhelper autopkgtest diffoscope-minimal
+  strace
 )
 packages=("${run_packages[@]}")
 case "${1-}" in

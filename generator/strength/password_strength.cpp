@@ -3,6 +3,7 @@
 #include "generator/strength/classic_figures.h"
 #include "generator/strength/password_entropy.h"
 #include "generator/strength/password_space.h"
+#include "generator/strength/strength_verdict.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,5 +41,11 @@ std::string strengthReport(const PasswordProfile& profile, RandomSource source) 
                   passwordSpaceBits(profile), entropy.shannonBits,
                   classic ? "one of 65,536 sequences" : "the system's random generator",
                   entropy.mostLikelyBits);
-    return text;
+    return text + verdictLines(entropy.mostLikelyBits);
+}
+
+Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source) {
+    // 65,536 sequences are never more than poor, however the bits print.
+    return source == RandomSource::classic ? Verdict::poor
+                                           : verdictOf(mostLikelyBits(profile, source));
 }

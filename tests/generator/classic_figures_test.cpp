@@ -22,6 +22,15 @@
 
 namespace {
 
+// The report's three lines of figures, without the verdict below them.
+std::string figureLines(const std::string& report) {
+    std::size_t end = 0;
+    for (int line = 0; line < 3 && end != std::string::npos; ++line) {
+        end = report.find('\n', end == 0 ? 0 : end + 1);
+    }
+    return report.substr(0, end + 1);
+}
+
 class ClassicFiguresTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -110,7 +119,7 @@ TEST_F(ClassicFiguresTest, TheDefaultProfileGivesSixteenAndFifteenBits) {
     // 26 of the first line's passwords come from two seeds each.
     EXPECT_NEAR(f.shannonBits, 15.998, 0.0006);
     EXPECT_DOUBLE_EQ(f.mostLikelyBits, 15.0);
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
+    EXPECT_EQ(figureLines(strengthReport(passwordProfile, RandomSource::classic)),
               "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
               "most likely password: 15.00 bits\n");
 }
@@ -156,7 +165,7 @@ TEST_F(ClassicFiguresTest, SixOfSevenLettersGiveTheFiguresTheIssueMeasured) {
     passwordProfile.createMethod = 2;
     passwordProfile.passwordLength = 6;
     setProfileText(passwordProfile.validChars, "ABCDEFG");
-    EXPECT_EQ(strengthReport(passwordProfile, RandomSource::classic),
+    EXPECT_EQ(figureLines(strengthReport(passwordProfile, RandomSource::classic)),
               "password space: 16.84 bits\ngenerator: 15.32 bits (one of 65,536 sequences)\n"
               "most likely password: 13.42 bits\n");
 }

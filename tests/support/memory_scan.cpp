@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,33 @@ struct Region {
     std::string name;
 };
 
+// Mappings larger than this are the reserved shadow of a sanitizer build.
+constexpr uintptr_t kLargestMapping = uintptr_t{1} << 30;
+
+// The runs of the mapping's pages that are in memory: a page never touched holds nothing, and
+// reading it would only make a page of zeros. The whole mapping where the kernel cannot tell.
+void addResidentRuns(std::vector<Region>& regions, const Region& mapping) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((mapping.to - mapping.from + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(mapping.from), mapping.to - mapping.from,
+                resident.data()) != 0) {
+        regions.push_back(mapping);
+        return;
+    }
+    for (std::size_t i = 0; i < resident.size();) {
+        if ((resident[i] & 1) == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < resident.size() && (resident[j] & 1) != 0) {
+            ++j;
+        }
+        regions.push_back({mapping.from + i * page, mapping.from + j * page, mapping.name});
+        i = j;
+    }
+}
+
 std::vector<Region> readableRegions() {
     std::vector<Region> regions;
     std::ifstream maps("/proc/self/maps");
@@ -90,9 +118,12 @@ std::vector<Region> readableRegions() {
             continue;
         }
         const std::size_t dash = range.find('-');
-        regions.push_back({std::stoull(range.substr(0, dash), nullptr, 16),
-                           std::stoull(range.substr(dash + 1), nullptr, 16),
-                           name.empty() ? "anonymous" : name});
+        const uintptr_t from = std::stoull(range.substr(0, dash), nullptr, 16);
+        const uintptr_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (to - from > kLargestMapping) {
+            continue; // the reserved shadow of a sanitizer, not memory in use
+        }
+        addResidentRuns(regions, {from, to, name.empty() ? "anonymous" : name});
     }
     return regions;
 }
@@ -248,6 +279,10 @@ std::vector<MemoryScan::Found> MemoryScan::scan() const {
         hits.clear();
     }
     close(mem);
+    // What the buffers hold now reads as passwords where they held the scan's masked copies:
+    // wiped before they go (an allocator may keep freed blocks as they are).
+    explicit_bzero(buffer.data(), buffer.size());
+    explicit_bzero(words.data(), words.size());
     return found;
 }
 

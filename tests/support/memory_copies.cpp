@@ -1,7 +1,6 @@
 #include "tests/support/memory_copies.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "tests/support/resident_pages.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +23,6 @@ struct Span {
 std::vector<Span> writableSpans() {
     std::vector<Span> spans;
     std::ifstream maps("/proc/self/maps");
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::string line;
     while (std::getline(maps, line)) {
         std::istringstream fields(line);
@@ -38,21 +36,12 @@ std::vector<Span> writableSpans() {
             line.find("[vvar") != std::string::npos) {
             continue;
         }
-        std::vector<unsigned char> resident((end - begin + page - 1) / page);
-        if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) {
+        const auto runs = testing_support::residentRuns(begin, end);
+        if (!runs) {
             continue;
         }
-        for (std::size_t i = 0; i < resident.size();) {
-            if ((resident[i] & 1) == 0) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < resident.size() && (resident[j] & 1) != 0) {
-                ++j;
-            }
-            spans.push_back({begin + i * page, begin + j * page});
-            i = j;
+        for (const auto& [from, to] : *runs) {
+            spans.push_back({from, to});
         }
     }
     return spans;

@@ -1,9 +1,9 @@
 #include "tests/support/memory_scan.h"
 
 #include "platform/text.h"
+#include "tests/support/resident_pages.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,27 +80,16 @@ struct Region {
 // Mappings larger than this are the reserved shadow of a sanitizer build.
 constexpr uintptr_t kLargestMapping = uintptr_t{1} << 30;
 
-// The runs of the mapping's pages that are in memory: a page never touched holds nothing, and
-// reading it would only make a page of zeros. The whole mapping where the kernel cannot tell.
+// The runs of the mapping's pages that are in memory; the whole mapping where the kernel cannot
+// tell.
 void addResidentRuns(std::vector<Region>& regions, const Region& mapping) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> resident((mapping.to - mapping.from + page - 1) / page);
-    if (mincore(reinterpret_cast<void*>(mapping.from), mapping.to - mapping.from,
-                resident.data()) != 0) {
+    const auto runs = residentRuns(mapping.from, mapping.to);
+    if (!runs) {
         regions.push_back(mapping);
         return;
     }
-    for (std::size_t i = 0; i < resident.size();) {
-        if ((resident[i] & 1) == 0) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < resident.size() && (resident[j] & 1) != 0) {
-            ++j;
-        }
-        regions.push_back({mapping.from + i * page, mapping.from + j * page, mapping.name});
-        i = j;
+    for (const auto& [from, to] : *runs) {
+        regions.push_back({from, to, mapping.name});
     }
 }
 

@@ -202,22 +202,30 @@ TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
 
 TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
     // Each asks for more than the tool could draw in the test's time, and stops at the first
-    // write the disk refuses: the real clock gives one batch a millisecond.
+    // write the disk refuses: the real clock gives one batch a millisecond. Every other output
+    // is refused the same way.
     const char* bin = std::getenv("QUORREL_BIN_DIR");
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("gen_full_names_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "PWINDEX.INS", std::ios::binary)
+        << "Mail" << std::string(27, '\0') << "PW000001.QRL" << '\0';
     const fs::path err = fs::path(::testing::TempDir()) / ("gen_full_" + std::to_string(getpid()));
     for (const std::string args :
          {"--batches 10000", "--batches 1000000", "--random system -n 8000000",
-          "--clock 1 --batches 1000000", "--clock 1 -n 8000000 createMethod=2 passwordLength=25"}) {
+          "--clock 1 --batches 1000000", "--clock 1 -n 8000000 createMethod=2 passwordLength=25",
+          "1", "--strength", "--strength --random classic", "--help", "--version",
+          "--list-names"}) {
         const std::string command =
+            "QUORREL_HOME=" + quoted(folder.string()) + " " +
             quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") + " " + args +
             " >/dev/full 2>" + quoted(err.string());
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args << ": " << raw;
-        EXPECT_EQ(readFile(err),
-                  "tarvelin-gen: the passwords could not be written whole to standard output\n")
-            << args;
+        EXPECT_EQ(readFile(err), "tarvelin-gen: write error: No space left on device\n") << args;
     }
     fs::remove(err);
+    fs::remove_all(folder);
 }
 
 TEST(GenOptional, EachPushComesAtOnceAndSilently) {

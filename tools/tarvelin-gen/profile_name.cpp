@@ -113,18 +113,16 @@ StoreFolder openStoreFolder() {
 
 } // namespace
 
-int printSavedProfileNames() {
+int printSavedProfileNames(OutputBuffer& out) {
     const StoreFolder store = openStoreFolder();
     if (store.refused) {
         std::fprintf(stderr, "tarvelin-gen: %s\n", store.refused->c_str());
         return 2;
     }
-    bool written = true;
     forEachNamedEntry([&](std::string_view name, std::string_view) {
-        const std::string line = platform::cp1252ToUtf8(name) + "\n";
-        written = written && std::fputs(line.c_str(), stdout) >= 0;
+        out.append(platform::cp1252ToUtf8(name) + "\n");
     });
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+    return 0;
 }
 
 std::optional<std::string> readNamedProfile(const std::string& name) {

@@ -344,12 +344,21 @@ TEST_F(GenNameTest, TheFolderTheLauncherUses) {
         0);
     EXPECT_EQ(runTool({"--name", "Digits"}, {home, "XDG_DATA_HOME=relative"}).status, 0);
     fs::remove_all(root / "home" / ".local");
+    // No program directory: which one, where its name came from, and why.
+    const std::string folder = (root / "home" / ".local" / "share" / "quorrel").string();
     const ToolRun missing = runTool({"--name", "Digits"}, {home});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("no saved profile is named 'Digits' in " +
-                               (root / "home" / ".local" / "share" / "quorrel").string()),
-              std::string::npos)
-        << missing.err;
+    EXPECT_EQ(missing.err, "tarvelin-gen: --name cannot look in the program directory " + folder +
+                               " ($HOME/.local/share/quorrel): No such file or directory\n");
+    const ToolRun names = runTool({"--list-names"}, {"QUORREL_HOME=" + folder});
+    EXPECT_EQ(names.status, 2);
+    EXPECT_EQ(names.out, "");
+    EXPECT_EQ(names.err, "tarvelin-gen: --list-names cannot look in the program directory " +
+                             folder + " (QUORREL_HOME): No such file or directory\n");
+    const ToolRun noHome = runTool({"--list-names"}, {"HOME="});
+    EXPECT_EQ(noHome.status, 2);
+    EXPECT_NE(noHome.err.find("--list-names needs QUORREL_HOME or HOME"), std::string::npos)
+        << noHome.err;
 }
 
 TEST_F(GenNameTest, NoneOrSeveralOfThatNameAreRefused) {
@@ -427,11 +436,20 @@ TEST_F(GenNameTest, ANameWithAByteTheCodePageLeavesUnassignedIsFound) {
 TEST_F(GenNameTest, AFileErrorNamesTheFile) {
     const fs::path folder = root / "profiles";
     fill(folder);
+    // The tool's line names the file and the system's reason; the store's message follows.
     const ToolRun gone = runTool({"--name", "Gone"}, {"QUORREL_HOME=" + folder.string()});
     EXPECT_EQ(gone.status, 2);
-    EXPECT_NE(gone.err.find("cannot use the profile file " + (folder / "PW000009.QRL").string()),
-              std::string::npos)
-        << gone.err;
+    EXPECT_EQ(gone.err, "tarvelin-gen: cannot read the profile file " +
+                            (folder / "PW000009.QRL").string() +
+                            ": No such file or directory\nTARVELIN v.3.1: Error when opening "
+                            "file!?\n");
+    const ToolRun folderGiven = runTool({"--profile", folder.string()});
+    EXPECT_EQ(folderGiven.status, 2);
+    EXPECT_EQ(folderGiven.err.rfind("tarvelin-gen: cannot read the profile file " +
+                                        folder.string() + ": Is a directory\n",
+                                    0),
+              0u)
+        << folderGiven.err;
     // A damaged file, through --name or --profile.
     write(folder / "PW000001.QRL", "short");
     const ToolRun damaged = runTool({"--name", "Digits"}, {"QUORREL_HOME=" + folder.string()});

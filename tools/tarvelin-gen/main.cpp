@@ -14,6 +14,7 @@
 #include "tools/tarvelin-gen/profile_fields.h"
 #include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
+#include "tools/tarvelin-gen/tool_messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,16 +39,24 @@ int refuse(const std::string& message, bool ownWords) {
 // it, or the saved profile of an entry name. Nothing, after the messages, when refused.
 std::optional<PasswordProfile> startingProfile(const GenArguments& arguments) {
     resetToDefaultProfile();
-    if (arguments.profile && readProfileOption(*arguments.profile) != 1) {
-        std::error_code ignored;
-        refuse("cannot use the profile file " +
-                   std::filesystem::absolute(*arguments.profile, ignored).string(),
-               true);
-        return std::nullopt;
+    if (arguments.profile) {
+        const HeldMessages held;
+        if (readProfileOption(*arguments.profile) != 1) {
+            std::error_code ignored;
+            const std::string file =
+                std::filesystem::absolute(*arguments.profile, ignored).string();
+            const std::optional<std::string> reason = unreadableFileReason(*arguments.profile);
+            std::fputs(("tarvelin-gen: cannot " + std::string(reason ? "read" : "use") +
+                        " the profile file " + file + (reason ? ": " + *reason : "") + "\n" +
+                        held.text())
+                           .c_str(),
+                       stderr);
+            return std::nullopt;
+        }
     }
     if (arguments.name) {
         if (auto refused = readNamedProfile(*arguments.name)) {
-            refuse(*refused, true);
+            std::fputs(("tarvelin-gen: " + *refused).c_str(), stderr);
             return std::nullopt;
         }
     }
@@ -107,13 +116,16 @@ int main(int argc, char** argv) {
         return kRefused; // the messages have been shown
     }
     EditedProfile edited = editProfile(*start);
+    std::vector<std::string> given;
     for (const auto& [name, value] : arguments.assignments) {
         if (auto refused = setProfileField(edited, name, value)) {
             return refuse(*refused, true);
         }
+        given.push_back(name);
     }
-    if (auto refused = acceptEdit(edited)) {
-        return refuse(platform::cp1252ToUtf8(*refused), false);
+    if (auto refused = acceptEdit(edited, given)) {
+        std::fputs(refused->c_str(), stderr);
+        return kRefused;
     }
     passwordProfile = edited.profile;
 

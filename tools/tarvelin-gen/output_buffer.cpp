@@ -1,5 +1,7 @@
 #include "tools/tarvelin-gen/output_buffer.h"
 
+#include "platform/secret_memory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,16 +45,17 @@ OutputBuffer::OutputBuffer(int fd)
           return writeToDescriptor(fd, bytes, size);
       })) {}
 
-OutputBuffer::OutputBuffer(Sink sink) : sink_(std::move(sink)), bytes_(new char[kAllocated]()) {}
+OutputBuffer::OutputBuffer(Sink sink)
+    : sink_(std::move(sink)), bytes_(static_cast<char*>(platform::takeSecretBlock(kAllocated))) {}
 
 OutputBuffer::~OutputBuffer() {
-    explicit_bzero(bytes_.get(), kAllocated);
+    platform::giveBackSecretBlock(bytes_, kAllocated); // wiped as it goes
 }
 
 bool OutputBuffer::append(std::string_view text) {
     while (!text.empty() && !failed()) {
         const std::size_t take = std::min(text.size(), kCapacity - std::min(used_, kCapacity));
-        std::memcpy(bytes_.get() + used_, text.data(), take);
+        std::memcpy(bytes_ + used_, text.data(), take);
         used_ += take;
         text.remove_prefix(take);
         if (used_ >= kCapacity) {
@@ -65,7 +68,7 @@ bool OutputBuffer::append(std::string_view text) {
 bool OutputBuffer::flush() {
     std::size_t done = 0;
     while (done < used_ && !failed()) {
-        const ssize_t n = sink_(bytes_.get() + done, used_ - done);
+        const ssize_t n = sink_(bytes_ + done, used_ - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else {
@@ -74,7 +77,7 @@ bool OutputBuffer::flush() {
         }
     }
     // What went out, and what never will, is wiped at once.
-    explicit_bzero(bytes_.get(), used_);
+    platform::wipe(bytes_, used_);
     used_ = 0;
     return !failed();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Everything tarvelin-gen writes to standard output passes through one buffer of its own,
-// 64 KiB, handed to write(2) and wiped at once after each write: no password stays behind in a
-// library's stream buffer, nor in this one once it has gone out.
+// 64 KiB of secret memory (locked, left out of core dumps), handed to write(2) and wiped at once
+// after each write: no password stays behind in a library's stream buffer, nor in this one
+// once it has gone out.
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <sys/types.h>
 
@@ -24,7 +24,7 @@ class OutputBuffer {
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     // The gathered bytes, and room for kCapacity + kSlack in all.
-    char* data() { return bytes_.get(); }
+    char* data() { return bytes_; }
     std::size_t used() const { return used_; }
     // After storing into data() directly: the bytes now gathered (at most kCapacity + kSlack).
     void setUsed(std::size_t used) { used_ = used; }
@@ -39,7 +39,7 @@ class OutputBuffer {
 
   private:
     Sink sink_;
-    std::unique_ptr<char[]> bytes_;
+    char* bytes_;
     std::size_t used_ = 0;
     int error_ = 0;
 };

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (see cmake/layout.cmake); the Debian package (debian/)
 # holds exactly this. Tests, benchmarks and the build's own tools are not installed.
 set(_generated ${CMAKE_BINARY_DIR}/install)
+file(MAKE_DIRECTORY ${_generated})
 
 # The programs find libplatform.so in the private library folder; the libraries find each other
 # beside themselves.

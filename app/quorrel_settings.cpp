@@ -1,8 +1,9 @@
 #include "app/quorrel_settings.h"
 
-#include "generator/look_alikes.h"
-#include "generator/random_source.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
+#include "profiles/profile_store.h"
 #include "shell/shell_state.h"
 
 #include <array>
@@ -28,6 +29,14 @@ bool sameText(const char* a, const char* b) {
         }
     }
     return *a == *b;
+}
+
+// A setting that did not reach the INI file is told, once; the program goes on with it for
+// this run.
+void writeKey(const char* key, const char* value) {
+    if (WritePrivateProfileString(kSection, key, value, iniPath.data()) == FALSE) {
+        showStoreMessage(writeErrorMessage);
+    }
 }
 
 // A count of seconds of one to six digits; anything else is the default.
@@ -58,12 +67,11 @@ void loadQuorrelSettings() {
 void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
-    WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+    writeKey("Random", system ? "system" : "classic");
 }
 
 void toggleLookAlikes() {
     const bool leaveOut = !lookAlikesLeftOut();
     leaveOutLookAlikes(leaveOut);
-    WritePrivateProfileString(kSection, "LookAlikes", leaveOut ? "leave-out" : "keep",
-                              iniPath.data());
+    writeKey("LookAlikes", leaveOut ? "leave-out" : "keep");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The passwords of batches on standard output, one a line, in UTF-8, gathered into large
 // writes of the tool's one output buffer.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "tools/tarvelin-gen/output_buffer.h"
 
 #include <array>

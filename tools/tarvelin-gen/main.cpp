@@ -1,10 +1,10 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_strength.h"
 #include "platform/clock.h"
 #include "platform/core_dumps.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "tools/tarvelin-gen/rule_refusals.h"
 
-#include "generator/default_pools.h"
+#include "generator/rules/default_pools.h"
 #include "options/option_messages.h"
 #include "platform/text.h"
 

@@ -96,7 +96,8 @@ bool tellUnwritableProgramDirectory(HWND owner) {
     const std::string folder = std::filesystem::current_path(ignored).string();
     const std::string text = "Quorrel cannot save profiles in " + folder + ": " + reason + ".";
     std::fprintf(stderr, "tarvelin: %s\n", text.c_str());
-    MessageBox(owner, boxText(text).c_str(), appCaption.data(), MB_OK | MB_ICONEXCLAMATION);
+    // Before the window is made the shell state holds no caption yet: the text itself is used.
+    MessageBox(owner, boxText(text).c_str(), appCaptionText, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -132,14 +133,15 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
         return refuseStart("The record-file library RECVAULT (librecvault.so) cannot be loaded: " +
                            rv::bindFailure() + ". Quorrel cannot start without it.");
     }
+    // Before the window exists: the start-up itself may already fail to make a file there,
+    // and its box then follows the reason. Profiles can still be opened.
+    tellUnwritableProgramDirectory(0);
     // Before the window exists, so that even a toolkit that shows it at once is heard.
     reportFirstPresentation();
     if (registerMainClass(instance) == 0 || initInstance(instance, showCommand) == 0) {
         rv::unbindRecvault();
         return 0;
     }
-    // Over the window that has just been shown: profiles can still be opened.
-    tellUnwritableProgramDirectory(mainWindow);
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) != 0) {
         handleProgramMessage(&msg);

@@ -5,35 +5,14 @@
 #include "platform/window.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/without_write_override.h"
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
-
-// While one lives, the test's thread writes as its user alone: the superuser's right to write
-// into any folder (CAP_DAC_OVERRIDE) leaves its effective set, to come back afterwards.
-class WithoutWriteOverride {
-  public:
-    WithoutWriteOverride() {
-        syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        syscall(SYS_capset, &header_, lowered);
-    }
-    ~WithoutWriteOverride() { syscall(SYS_capset, &header_, saved_); }
-    WithoutWriteOverride(const WithoutWriteOverride&) = delete;
-    WithoutWriteOverride& operator=(const WithoutWriteOverride&) = delete;
-
-  private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
 
 class UnwritableDirectoryTest : public shell_testing::MainWindowTest {};
 
@@ -58,7 +37,7 @@ TEST_F(UnwritableDirectoryTest, IsToldOnceInTheProgramsBoxAndOnStandardError) {
     testing::internal::CaptureStderr();
     bool told = false;
     {
-        const WithoutWriteOverride asTheUser;
+        const testing_support::WithoutWriteOverride asTheUser;
         told = tellUnwritableProgramDirectory(mainWindow);
     }
     const std::string said = testing::internal::GetCapturedStderr();

@@ -29,8 +29,9 @@
 namespace {
 constexpr uint32_t kClockStart = 1;
 constexpr unsigned long kBatches = 125000;
-constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
-constexpr double kSystemGoal = 1.5;   // the system's generator beside the classic path
+constexpr double kClassicGoal = 1.25;          // the classic path beside the table-driven loop
+constexpr double kClassicInProcessGoal = 1.20; // and the classic engine's loop in this process
+constexpr double kSystemGoal = 1.5;            // the system's generator beside the classic path
 
 std::string binDirectory() {
     return bench::ownFolder().string();
@@ -173,7 +174,7 @@ void inProcess(int runs, bool systemBesideClassic) {
     }
     std::fclose(devNull);
     printRatio("in this process", engineMs, floorMs,
-               systemBesideClassic ? kSystemGoal : kClassicGoal);
+               systemBesideClassic ? kSystemGoal : kClassicInProcessGoal);
     if (systemBesideClassic) {
         kernelShare(runs, bench::median(floorMs));
     }

@@ -2,6 +2,7 @@
 
 #include "generator/strength/password_entropy.h"
 #include "generator/strength/password_space.h"
+#include "generator/strength/strength_verdict.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,5 +32,11 @@ std::string strengthReport(const PasswordProfile& profile, RandomSource source) 
                   passwordSpaceBits(profile), classicAtMost(entropy.shannonBits, source),
                   classic ? "one of 65,536 sequences" : "the system's random generator",
                   classicAtMost(entropy.mostLikelyBits, source));
-    return text;
+    return text + verdictLines(classicAtMost(entropy.mostLikelyBits, source));
+}
+
+Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source) {
+    // 65,536 sequences are never more than poor, however the bits print.
+    return source == RandomSource::classic ? Verdict::poor
+                                           : verdictOf(mostLikelyBits(profile, source));
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The dialog controls inside the layer: the classes "BUTTON", "EDIT", "STATIC" and "LISTBOX",
+// The dialog controls inside the layer: the classes "BUTTON", "EDIT", "STATIC", "LISTBOX" and
+// "METER",
 // the state each control keeps (the truth of what it holds; a toolkit view only mirrors it),
 // and the entry points through which a view reports what the user did.
 #include "platform/types.h"
 #include "platform/ui/window_table.h"
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,7 @@ enum class ControlKind : uint8_t {
     BlackFrame,
     BlackRect,
     Icon,
+    Meter,
 };
 
 // An edit control that was never limited takes this many characters.
@@ -70,11 +73,14 @@ struct ControlState {
     int32_t pageLines = 0;            // list box: lines it shows (0: reckoned from its height)
     int32_t selectionStart = 0;       // edit: the selection the program set last
     int32_t selectionEnd = 0;
+    uint16_t meterRange = 100;  // meter: the position that fills the bar
+    uint16_t meterPosition = 0; // meter: how much of it is filled
+    COLORREF meterColour = 0;   // meter: the bar's colour
 };
 
 // The kind a template item makes (class name compared without regard to case).
 ControlKind controlKind(std::string_view className, DWORD style);
-// Registers the four control classes once.
+// Registers the five control classes once.
 void registerControlClasses();
 // The state of a control window, or nullptr when the handle is not a control.
 ControlState* controlState(HWND control);
@@ -116,13 +122,27 @@ void userDoubleClicked(HWND control, int32_t line);
 // The user moved the focus to a control (a click); keys then start from it.
 void userFocused(HWND control);
 
-// A key for a list box: Up, Down, Home, End, Page Up, Page Down and Space move the caret and
-// select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when the key was a list key.
+// A key for a list box: Up, Down, Left, Right (as Up and Down), Home, End, Page Up, Page Down
+// and Space move the caret and select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when
+// the key was a list key.
 bool listKeyDown(HWND control, ControlState& state, WORD key, BYTE modifiers);
 // A character typed in a list box: the caret goes to the next line after it that begins with
 // that character, without regard to case and wrapping round, and selects as a plain arrow key
 // does. True when a line was found.
 bool listCharTyped(HWND control, ControlState& state, char character);
+
+// The selection of a single-line edit as its caret keys see it: the end it was started from
+// and the end the caret is at (the same when nothing is selected).
+struct EditCaret {
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    bool operator==(const EditCaret&) const = default;
+};
+// Where an arrow key takes the caret of an edit holding `length` characters: Left and Up one
+// character back, Right and Down one on, from the caret's end of a selection; with Shift the
+// selection runs on from its anchor, without it nothing stays selected. nullopt for other keys
+// and with Ctrl or Alt, which the edit keeps as they are.
+std::optional<EditCaret> editCaretKey(EditCaret now, int32_t length, WORD key, BYTE modifiers);
 
 // Gives a dialog control the focus; an edit then has its whole text selected.
 void focusDialogControl(HWND control);

@@ -1,6 +1,8 @@
-// The dialogs under a dark desktop palette: the options, Save as, the Open list and Help keep
-// the fixed Windows colours, and every text stands out from its ground at 4.5:1 or more. The
-// text's pixels are found by drawing each dialog twice, with and without its texts.
+// The dialogs under a dark desktop palette: the options, Save as, the Open list, Help and the
+// strength dialog keep the fixed Windows colours, and every text stands out from its ground at
+// 4.5:1 or more. The text's pixels are found by drawing each dialog twice, with and without its
+// texts.
+#include "app/panel_commands.h"
 #include "platform/qt/dialog_palette.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
@@ -226,6 +228,36 @@ TEST_F(DarkTheme, TheOptionsKeepTheirColours) {
                            }}});
 }
 
+TEST_F(DarkTheme, TheFocusMarkIsBlackOnTheWhiteGround) {
+    command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
+                               const auto shot = [d] {
+                                   gui::settle();
+                                   return gui::widget(d, 102)->grab().toImage().convertToFormat(
+                                       QImage::Format_RGB32);
+                               };
+                               gui::widget(d, 101)->setFocus();
+                               const QImage without = shot();
+                               gui::press(d, Qt::Key_Tab); // "Seperate, if checked."
+                               const QImage with = shot();
+                               int marked = 0;
+                               int other = 0;
+                               for (int y = 0; y < with.height(); ++y) {
+                                   for (int x = 0; x < with.width(); ++x) {
+                                       if (with.pixel(x, y) == without.pixel(x, y)) {
+                                           continue;
+                                       }
+                                       const bool dot =
+                                           without.pixel(x, y) == qRgb(255, 255, 255) &&
+                                           with.pixel(x, y) == qRgb(0, 0, 0);
+                                       ++(dot ? marked : other);
+                                   }
+                               }
+                               EXPECT_GT(marked, 40);
+                               EXPECT_EQ(other, 0);
+                               gui::click(d, IDCANCEL);
+                           }}});
+}
+
 TEST_F(DarkTheme, SaveAsKeepsItsColours) {
     command(IDM_SAVEAS, {{"LAGRESOM", [](HWND d) {
                               gui::typeHere(d, "Alpha");
@@ -256,6 +288,21 @@ TEST_F(DarkTheme, HelpKeepsItsColours) {
                             expectReadable(d, "HELP", IDOK);
                             gui::click(d, IDOK);
                         }}});
+}
+
+TEST_F(DarkTheme, TheStrengthDialogKeepsItsColoursAndItsMeter) {
+    command(IDM_STRENGTH, {{"STRENGTH", [](HWND d) {
+                                auto* meter =
+                                    static_cast<platform::qt::MeterBar*>(gui::widget(d, 107));
+                                EXPECT_EQ(meter->colour(), QColor(255, 0, 0));
+                                const QImage bar = meter->grab().toImage();
+                                EXPECT_EQ(bar.pixelColor(3, bar.height() / 2), QColor(255, 0, 0));
+                                EXPECT_EQ(bar.pixelColor(bar.width() - 3, bar.height() / 2),
+                                          QColor(192, 192, 192));
+                                EXPECT_EQ(bar.pixelColor(0, 0), QColor(0, 0, 0));
+                                expectReadable(d, "STRENGTH", IDOK);
+                                gui::click(d, IDOK);
+                            }}});
 }
 
 TEST_F(DarkTheme, AMessageBoxOverADialogFollowsTheDesktop) {

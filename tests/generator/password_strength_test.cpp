@@ -1,5 +1,5 @@
 // The password space of a profile, counted by combinatorics, against the passwords themselves
-// enumerated one by one with generation's own rules; and the strength report's two lines.
+// enumerated one by one with generation's own rules; and the strength report's lines.
 #include "generator/batch/password_batch.h"
 #include "generator/engines/random_source.h"
 #include "generator/rules/drawing_pool.h"
@@ -305,29 +305,38 @@ TEST_F(SpaceTest, StrengthReportLines) {
     const Case cases[] = {
         {"the default profile: every password alike", defaults,
          "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-         "most likely password: 16.00 bits\n",
+         "most likely password: 16.00 bits\n"
+         "verdict: poor\noffline guessing: 2^16.00 guesses take under a second at 10^10 a second\n",
          "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
-         "most likely password: 25.43 bits\n"},
+         "most likely password: 25.43 bits\n"
+         "verdict: poor\noffline guessing: 2^25.43 guesses take under a second at 10^10 a "
+         "second\n"},
         // Every length from 1 to 25 alike: log2 25 + 13 bits, and "A" or "B" one in 50.
         {"random lengths over two characters",
          {"", 1, 25, "", "AB", "", "", "", "", 0, {0, 0, 0, 0, 0}},
          "password space: 26.00 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-         "most likely password: 5.64 bits\n",
+         "most likely password: 5.64 bits\n"
+         "verdict: poor\noffline guessing: 2^5.64 guesses take under a second at 10^10 a second\n",
          "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
-         "most likely password: 5.64 bits\n"},
+         "most likely password: 5.64 bits\n"
+         "verdict: poor\noffline guessing: 2^5.64 guesses take under a second at 10^10 a second\n"},
         // Below 16 bits the classic generator gives all there is.
         {"three digits",
          {"", 3, 3, "DDD", "", "", "", "0123456789", "", 0, {0, 0, 0, 0, 0}},
          "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
-         "most likely password: 9.97 bits\n",
+         "most likely password: 9.97 bits\n"
+         "verdict: poor\noffline guessing: 2^9.97 guesses take under a second at 10^10 a second\n",
          "password space: 9.97 bits\ngenerator: 9.97 bits (the system's random generator)\n"
-         "most likely password: 9.97 bits\n"},
+         "most likely password: 9.97 bits\n"
+         "verdict: poor\noffline guessing: 2^9.97 guesses take under a second at 10^10 a second\n"},
         {"an empty mask: one password, the empty one",
          {"", 3, 7, "", "", "", "", "", "", 0, {0, 0, 0, 0, 0}},
          "password space: 0.00 bits\ngenerator: 0.00 bits (one of 65,536 sequences)\n"
-         "most likely password: 0.00 bits\n",
+         "most likely password: 0.00 bits\n"
+         "verdict: poor\noffline guessing: 2^0.00 guesses take under a second at 10^10 a second\n",
          "password space: 0.00 bits\ngenerator: 0.00 bits (the system's random generator)\n"
-         "most likely password: 0.00 bits\n"},
+         "most likely password: 0.00 bits\n"
+         "verdict: poor\noffline guessing: 2^0.00 guesses take under a second at 10^10 a second\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

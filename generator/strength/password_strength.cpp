@@ -23,10 +23,6 @@ double passwordSpaceBits(const PasswordProfile& profile) {
     return countPasswords(profile).log2();
 }
 
-double generatorBits(const PasswordProfile& profile, RandomSource source) {
-    return figures(profile, source).shannonBits;
-}
-
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
     return figures(profile, source).mostLikelyBits;
 }

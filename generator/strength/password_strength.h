@@ -9,12 +9,8 @@
 
 // log2 of the number of different passwords the profile can give.
 double passwordSpaceBits(const PasswordProfile& profile);
-// The Shannon entropy of one password as the source draws it. The classic generator starts
-// every sequence from one of 65,536 seeds: its figure, at most 16 bits, is that of the weakest
-// line of the batch over the 65,536 batches.
-double generatorBits(const PasswordProfile& profile, RandomSource source);
 // -log2 of the chance of the likeliest password; for the classic generator that of the weakest
-// line, counted over the 65,536 seeds.
+// line of the batch, counted over the 65,536 seeds (at most 16 bits).
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source);
 // Five lines, each ending "\n":
 //   "password space: 25.43 bits\n"

@@ -1,6 +1,7 @@
 #include "generator/batch_plan.h"
 
 #include "generator/drawing_list.h"
+#include "generator/excluded_characters.h"
 #include "generator/look_alikes.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
@@ -278,14 +279,16 @@ BatchPlan plan;
 std::array<unsigned char, sizeof(PasswordProfile)> madeFor{};
 bool made = false;
 bool madeLeavingOut = false; // and whether it left out the look-alikes
+uint32_t madeExcluding = 0;  // and the characters left out
 } // namespace
 
 BatchPlan& currentBatchPlan() {
     if (std::memcmp(madeFor.data(), &passwordProfile, sizeof passwordProfile) != 0 || !made ||
-        madeLeavingOut != lookAlikesLeftOut()) [[unlikely]] {
+        madeLeavingOut != lookAlikesLeftOut() || madeExcluding != exclusionVersion()) [[unlikely]] {
         plan.forget();
         std::memcpy(madeFor.data(), &passwordProfile, sizeof passwordProfile);
         madeLeavingOut = lookAlikesLeftOut();
+        madeExcluding = exclusionVersion();
         made = true;
     }
     return plan;

@@ -19,3 +19,6 @@ double mostLikelyBits(const PasswordProfile& profile, RandomSource source);
 //   "generator: 25.43 bits (the system's random generator)\n"
 //   "most likely password: 16.00 bits\n"
 std::string strengthReport(const PasswordProfile& profile, RandomSource source);
+// The same lines for figures worked out elsewhere: passphrases, passwords that hold every kind.
+std::string strengthReport(double spaceBits, double generatorBits, double mostLikelyBits,
+                           RandomSource source);

@@ -1,6 +1,9 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
+#include "generator/every_kind.h"
+#include "generator/excluded_characters.h"
 #include "generator/look_alikes.h"
+#include "generator/passphrases.h"
 #include "generator/password_batch.h"
 #include "generator/password_profile.h"
 #include "generator/password_strength.h"
@@ -10,9 +13,11 @@
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
+#include "tools/tarvelin-gen/passphrase_output.h"
 #include "tools/tarvelin-gen/profile_fields.h"
 #include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
+#include "tools/tarvelin-gen/short_form_profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,14 +56,43 @@ std::optional<PasswordProfile> startingProfile(const GenArguments& arguments) {
     return passwordProfile;
 }
 
+uint64_t lineCount(const GenArguments& arguments) {
+    return arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
+}
+
 int writePasswords(const GenArguments& arguments) {
     BatchOutput output(stdout);
-    const uint64_t count =
-        arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
     BatchSeries series;
     output.expectLength(static_cast<std::size_t>(series.drawnLength()));
-    if (!writePasswords(output, count, [&series] { series.next(); })) {
+    const CharacterKinds kinds = requiredKinds();
+    const auto draw = [&series, kinds, everyKind = arguments.shortForms.everyKind] {
+        if (everyKind) {
+            // A password that lacks a kind is drawn again whole: the next one drawn.
+            drawEveryKindBatch(kinds, [&series] { series.next(); });
+        } else {
+            series.next();
+        }
+    };
+    if (!writePasswords(output, lineCount(arguments), draw)) {
         std::fputs("tarvelin-gen: the passwords could not be written whole to standard output\n",
+                   stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// --words: passphrases, or their strength.
+int passphrases(const GenArguments& arguments) {
+    const int words = *arguments.shortForms.words;
+    if (arguments.strength) {
+        const double bits = passphraseBits(words);
+        std::fputs(strengthReport(bits, bits, bits, RandomSource::system).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const std::string separator =
+        arguments.shortForms.separator.value_or(std::string(kDefaultPassphraseSeparator));
+    if (!writePassphrases(stdout, lineCount(arguments), words, separator)) {
+        std::fputs("tarvelin-gen: the passphrases could not be written whole to standard output\n",
                    stderr);
         return 1;
     }
@@ -88,11 +122,16 @@ int main(int argc, char** argv) {
     if (arguments.listNames) {
         return printSavedProfileNames();
     }
+    if (arguments.shortForms.words) {
+        return passphrases(arguments);
+    }
     const std::optional<PasswordProfile> start = startingProfile(arguments);
     if (!start) {
         return kRefused; // the messages have been shown
     }
     EditedProfile edited = editProfile(*start);
+    // The short forms come first, so that FIELD=VALUE changes what they set.
+    applyShortForms(edited, arguments.shortForms);
     for (const auto& [name, value] : arguments.assignments) {
         if (auto refused = setProfileField(edited, name, value)) {
             return refuse(*refused, true);
@@ -106,8 +145,24 @@ int main(int argc, char** argv) {
     const RandomSource source =
         arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
     leaveOutLookAlikes(arguments.noLookAlikes);
+    excludeCharacters(arguments.shortForms.exclude.value_or(""));
+    if (auto refused = exclusionRefusal()) {
+        return refuse(*refused, true);
+    }
+    if (arguments.shortForms.everyKind) {
+        if (auto refused = everyKindRefusal()) {
+            return refuse(*refused, true);
+        }
+    }
     if (arguments.strength) {
-        std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
+        std::string report;
+        if (arguments.shortForms.everyKind) {
+            const EveryKindFigures f = everyKindFigures(source);
+            report = strengthReport(f.spaceBits, f.generatorBits, f.mostLikelyBits, source);
+        } else {
+            report = strengthReport(passwordProfile, source);
+        }
+        std::fputs(report.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Without a display nobody pushes the optional-reset dialog's button: each push comes at

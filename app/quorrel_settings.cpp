@@ -1,12 +1,14 @@
 #include "app/quorrel_settings.h"
 
 #include "generator/look_alikes.h"
+#include "generator/passphrases.h"
 #include "generator/random_source.h"
 #include "platform/profile_string.h"
 #include "shell/shell_state.h"
 
 #include <array>
 #include <cstring>
+#include <string>
 
 uint32_t clipboardSeconds = kDefaultClipboardSeconds;
 
@@ -28,6 +30,17 @@ bool sameText(const char* a, const char* b) {
         }
     }
     return *a == *b;
+}
+
+// A number of one or two digits from low to high; anything else is none.
+int smallNumberOf(const char* text, int low, int high) {
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || length > 2 || text[0] < '0' || text[0] > '9' ||
+        (length == 2 && (text[1] < '0' || text[1] > '9'))) {
+        return 0;
+    }
+    const int n = length == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
+    return n >= low && n <= high ? n : 0;
 }
 
 // A count of seconds of one to six digits; anything else is the default.
@@ -59,6 +72,17 @@ void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
     WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+}
+
+int loadPassphraseWords() {
+    const int words =
+        smallNumberOf(readKey("PassphraseWords", "").data(), kFewestDialogWords, kMostDialogWords);
+    return words != 0 ? words : kDefaultPassphraseWords;
+}
+
+void keepPassphraseWords(int words) {
+    WritePrivateProfileString(kSection, "PassphraseWords", std::to_string(words).c_str(),
+                              iniPath.data());
 }
 
 void toggleLookAlikes() {

@@ -14,4 +14,6 @@ const DialogTemplate& deleteListDialog();                // "LISTBOX2"
 const DialogTemplate& helpDialog();                      // "HELP"
 const DialogTemplate& aboutDialog();                     // "ABOUT"
 const DialogTemplate& optionalReseedDialog();            // "VALGFRITT"
+// The program's own dialogs beyond the original ones.
+const DialogTemplate& passphrasesDialog(); // "PASSPHRASES"
 } // namespace resources

@@ -103,6 +103,6 @@ TEST_P(DialogTextFit, EveryTextFitsItsRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramDialogs, DialogTextFit,
                          ::testing::Values("CONFIG", "LAGRESOM", "LISTBOX1", "LISTBOX2", "HELP",
-                                           "ABOUT", "VALGFRITT"));
+                                           "ABOUT", "VALGFRITT", "PASSPHRASES"));
 
 } // namespace

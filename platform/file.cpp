@@ -24,27 +24,8 @@
 namespace platform {
 namespace {
 
-// Writes everything it can, retrying after signals; a short count means the disk took no more.
-struct SystemWriteLayer final : WriteLayer {
-    long write(int fd, const void* buffer, unsigned long count) override {
-        const char* bytes = static_cast<const char*>(buffer);
-        unsigned long done = 0;
-        while (done < count) {
-            ssize_t n = ::write(fd, bytes + done, count - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return done > 0 ? static_cast<long>(done) : -1;
-            if (n == 0)
-                break;
-            done += static_cast<unsigned long>(n);
-        }
-        return static_cast<long>(done);
-    }
-};
-
-SystemWriteLayer systemLayer;
-WriteLayer* activeLayer = &systemLayer;
+FileLayer systemLayer;
+FileLayer* activeLayer = &systemLayer;
 
 std::mutex handleMutex;
 std::set<int> openHandles;
@@ -62,7 +43,7 @@ HFILE adopt(int fd) {
     if (fd < 0)
         return HFILE_ERROR;
     if (fd > INT16_MAX) {
-        ::close(fd);
+        activeLayer->close(fd);
         errno = EMFILE;
         return HFILE_ERROR;
     }
@@ -93,23 +74,21 @@ int openHost(const std::string& host, int flags, mode_t createMode) {
         errno = ENOENT;
         return -1;
     }
-    int fd;
-    do {
-        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, createMode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd =
+        activeLayer->open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, createMode);
     if (fd < 0)
         return -1;
     // A file this open has just made is removed again when a later step fails, so a failure
     // leaves no empty file behind.
     const auto fail = [&](int error) {
-        ::close(fd);
+        activeLayer->close(fd);
         if ((flags & O_EXCL) != 0)
-            ::unlink(host.c_str());
+            activeLayer->remove(host.c_str());
         errno = error;
         return -1;
     };
     struct stat st {};
-    if (fstat(fd, &st) != 0)
+    if (activeLayer->fstat(fd, &st) != 0)
         return fail(errno);
     if (!S_ISREG(st.st_mode))
         return fail(EACCES);
@@ -138,7 +117,50 @@ WORD dosError(int error) {
 
 } // namespace
 
-int WriteLayer::flush(int fd) {
+int FileLayer::open(const char* path, int flags, unsigned mode) {
+    int fd;
+    do {
+        fd = ::open(path, flags, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+long FileLayer::read(int fd, void* buffer, unsigned long count) {
+    char* bytes = static_cast<char*>(buffer);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Bytes that came before a failure are not handed on as a short read: that would read
+        // as the end of the file, and a file cut short as damaged.
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break; // the end of the file
+        done += static_cast<unsigned long>(n);
+    }
+    return static_cast<long>(done);
+}
+
+// Writes everything it can, retrying after signals; a short count means the disk took no more.
+long FileLayer::write(int fd, const void* buffer, unsigned long count) {
+    const char* bytes = static_cast<const char*>(buffer);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done > 0 ? static_cast<long>(done) : -1;
+        if (n == 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return static_cast<long>(done);
+}
+
+int FileLayer::flush(int fd) {
     int result;
     do {
         result = ::fsync(fd);
@@ -146,7 +168,15 @@ int WriteLayer::flush(int fd) {
     return result == 0 ? 0 : -1;
 }
 
-int WriteLayer::rename(const char* from, const char* to, bool replace) {
+int FileLayer::close(int fd) {
+    return ::close(fd) == 0 ? 0 : -1;
+}
+
+int FileLayer::fstat(int fd, struct stat* status) {
+    return ::fstat(fd, status) == 0 ? 0 : -1;
+}
+
+int FileLayer::rename(const char* from, const char* to, bool replace) {
     if (replace)
         return ::rename(from, to) == 0 ? 0 : -1;
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
@@ -161,22 +191,27 @@ int WriteLayer::rename(const char* from, const char* to, bool replace) {
     return 0;
 }
 
-int WriteLayer::remove(const char* path) {
+int FileLayer::remove(const char* path) {
     return ::unlink(path) == 0 ? 0 : -1;
 }
 
-WriteLayer* setWriteLayer(WriteLayer* layer) {
-    WriteLayer* previous = activeLayer == &systemLayer ? nullptr : activeLayer;
+int FileLayer::flushDirectory(const char* directory) {
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int result = FileLayer::flush(fd);
+    ::close(fd);
+    return result;
+}
+
+FileLayer* setFileLayer(FileLayer* layer) {
+    FileLayer* previous = activeLayer == &systemLayer ? nullptr : activeLayer;
     activeLayer = layer ? layer : &systemLayer;
     return previous;
 }
 
-WriteLayer& writeLayer() {
+FileLayer& fileLayer() {
     return *activeLayer;
-}
-
-long layeredWrite(int fd, const void* buffer, unsigned long count) {
-    return activeLayer->write(fd, buffer, count);
 }
 
 int flushHostDirectory(const std::string& hostPath) {
@@ -184,12 +219,7 @@ int flushHostDirectory(const std::string& hostPath) {
     const std::string directory = slash == std::string::npos ? "."
                                   : slash == 0               ? "/"
                                                              : hostPath.substr(0, slash);
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const int result = activeLayer->flush(fd);
-    ::close(fd);
-    return result;
+    return activeLayer->flushDirectory(directory.c_str());
 }
 
 int16_t fileAttributes(const char* path) {
@@ -289,7 +319,7 @@ int lockDescriptorFor(int fd) {
     if (const auto found = lockDescriptors.find(fd); found != lockDescriptors.end())
         return found->second;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const int writable = ::open(self.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    const int writable = activeLayer->open(self.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (writable < 0)
         return fd;
     lockDescriptors[fd] = writable;
@@ -315,7 +345,7 @@ int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
     struct stat held {};
     struct stat named {};
     const std::string host = hostPath(path);
-    if (fstat(file, &held) != 0 || host.empty() || lstat(host.c_str(), &named) != 0)
+    if (activeLayer->fstat(file, &held) != 0 || host.empty() || lstat(host.c_str(), &named) != 0)
         return 1;
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : 1;
 }
@@ -323,19 +353,8 @@ int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds) {
 long readBlock(HFILE file, void* buffer, unsigned long count) {
     if (!known(file) || (buffer == nullptr && count > 0))
         return -1;
-    char* bytes = static_cast<char*>(buffer);
-    unsigned long done = 0;
-    while (done < count) {
-        ssize_t n = ::read(file, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return done > 0 ? static_cast<long>(done) : -1;
-        if (n == 0)
-            break; // the end of the file
-        done += static_cast<unsigned long>(n);
-    }
-    return static_cast<long>(done);
+    const long n = activeLayer->read(file, buffer, count);
+    return n < 0 ? -1 : std::min(n, static_cast<long>(count));
 }
 
 long writeBlock(HFILE file, const void* buffer, unsigned long count) {
@@ -368,30 +387,21 @@ HFILE _lclose(HFILE file) {
         // The handle's lock ends with it.
         if (const auto found = platform::lockDescriptors.find(file);
             found != platform::lockDescriptors.end()) {
-            ::close(found->second);
+            platform::activeLayer->close(found->second);
             platform::lockDescriptors.erase(found);
         }
     }
     // The descriptor is released even when close reports an error, so it is not retried.
-    return ::close(file) == 0 ? 0 : HFILE_ERROR;
+    return platform::activeLayer->close(file) == 0 ? 0 : HFILE_ERROR;
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
     if (!platform::known(file) || (buffer == nullptr && count > 0))
         return static_cast<UINT>(-1);
-    char* bytes = static_cast<char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        ssize_t n = ::read(file, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return done > 0 ? done : static_cast<UINT>(-1);
-        if (n == 0)
-            break; // the end of the file
-        done = static_cast<UINT>(done + n);
-    }
-    return done;
+    const long n = platform::activeLayer->read(file, buffer, count);
+    if (n < 0)
+        return static_cast<UINT>(-1);
+    return static_cast<UINT>(n > count ? count : n);
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT count) {
@@ -446,7 +456,7 @@ HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style) {
     }
     if (fd >= 0 && (style & OF_EXIST)) {
         // Only asks whether the file is there: the handle is closed again at once.
-        ::close(fd);
+        platform::activeLayer->close(fd);
         return 0;
     }
     return platform::adopt(fd);

@@ -4,6 +4,8 @@
 #include "platform/types.h"
 #include <string>
 
+struct stat;
+
 struct OFSTRUCT {
     BYTE cBytes;
     BYTE fFixedDisk;
@@ -53,25 +55,50 @@ int16_t lockFile(HFILE file, const char* path, int32_t waitMilliseconds);
 long readBlock(HFILE file, void* buffer, unsigned long count);
 long writeBlock(HFILE file, const void* buffer, unsigned long count);
 
-// A seam for tests: every write, flush, rename and delete of a file goes through this layer,
-// which may fail, cut short, or end the process there. Paths are host paths.
-struct WriteLayer {
-    virtual ~WriteLayer() = default;
-    // Returns the number of bytes written, or -1 for a failure.
-    virtual long write(int fd, const void* buffer, unsigned long count) = 0;
-    // Flushes a file or directory descriptor to disk: 0, or -1.
+// The one seam of the file work, for tests: every open, read, write, flush, close and fstat of
+// a descriptor, every rename and remove of a file and every flush of a directory that the file
+// handles above, the library over them and the INI writer make goes through the installed
+// layer, which a test may make fail, cut short or end the process at, or only watch. Each
+// default does the real thing, so a layer overrides only the calls it is about. Paths are host
+// paths; results are those of the system calls (-1 with errno set for a failure).
+struct FileLayer {
+    virtual ~FileLayer() = default;
+    // Opens as open(2) does, retrying after signals: the descriptor, or -1.
+    virtual int open(const char* path, int flags, unsigned mode);
+    // Reads up to `count` bytes, fewer only at the end of the file: the count read (0 at the
+    // end), or -1 when a read failed, also after some bytes came.
+    virtual long read(int fd, void* buffer, unsigned long count);
+    // Writes all it can: the count written (short when the disk took no more), or -1.
+    virtual long write(int fd, const void* buffer, unsigned long count);
+    // Flushes a written file to disk: 0, or -1.
     virtual int flush(int fd);
+    // Closes a descriptor: 0, or -1 (a buffered write may be lost). The descriptor is released
+    // either way, as the kernel does, so a failed close is never retried.
+    virtual int close(int fd);
+    virtual int fstat(int fd, struct stat* status);
     // Renames; with replace false an existing `to` makes it fail. 0, or -1.
     virtual int rename(const char* from, const char* to, bool replace);
     // Removes a file (a link itself): 0, or -1.
     virtual int remove(const char* path);
+    // Flushes a directory's entries (names made, renamed or removed in it) to disk: 0, or -1.
+    virtual int flushDirectory(const char* directory);
 };
-// Installs a write layer (nullptr restores the real one); returns the previous one.
-WriteLayer* setWriteLayer(WriteLayer* layer);
-// The installed layer: for the layer's own file writers (the INI writer).
-WriteLayer& writeLayer();
-// Writes through the installed layer: for the layer's own file writers (the INI writer).
-long layeredWrite(int fd, const void* buffer, unsigned long count);
+// Installs a file layer (nullptr restores the real one); returns the previous one.
+FileLayer* setFileLayer(FileLayer* layer);
+// The installed layer.
+FileLayer& fileLayer();
 // Flushes the directory holding the host path through the installed layer; 0 or -1.
 int flushHostDirectory(const std::string& hostPath);
+
+// The seam's first names, from when it covered writes only; kept until every user has moved.
+using WriteLayer = FileLayer;
+inline WriteLayer* setWriteLayer(WriteLayer* layer) {
+    return setFileLayer(layer);
+}
+inline WriteLayer& writeLayer() {
+    return fileLayer();
+}
+inline long layeredWrite(int fd, const void* buffer, unsigned long count) {
+    return fileLayer().write(fd, buffer, count);
+}
 } // namespace platform

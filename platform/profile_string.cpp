@@ -9,6 +9,8 @@
 #include "platform/path.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -78,13 +80,14 @@ struct IniFile {
 
 std::optional<IniFile> load(const std::string& host) {
     IniFile ini;
+    platform::FileLayer& layer = platform::fileLayer();
     // A link in the file's place is not followed, and the open does not wait for a FIFO.
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = layer.open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd < 0)
         return errno == ENOENT ? std::optional<IniFile>(ini) : std::nullopt;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (layer.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        layer.close(fd);
         return std::nullopt;
     }
     ini.existed = true;
@@ -92,18 +95,17 @@ std::optional<IniFile> load(const std::string& host) {
     std::string content;
     char chunk[4096];
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = layer.read(fd, chunk, sizeof chunk);
         if (n < 0) {
-            ::close(fd);
+            layer.close(fd);
             return std::nullopt;
         }
         if (n == 0)
             break;
         content.append(chunk, static_cast<size_t>(n));
     }
-    ::close(fd);
+    // A file that was only read loses nothing when its close fails.
+    layer.close(fd);
     if (content.starts_with(byteOrderMark)) {
         content.erase(0, byteOrderMark.size());
         ini.hadByteOrderMark = true;
@@ -214,16 +216,40 @@ int16_t copyList(const std::vector<std::string_view>& names, char* buffer, int16
     return static_cast<int16_t>(n);
 }
 
-// Through the write layer, so that tests can make the disk fail here as anywhere.
-bool writeAll(int fd, const std::string& content) {
+bool writeAll(platform::FileLayer& layer, int fd, const std::string& content) {
     size_t done = 0;
     while (done < content.size()) {
-        long n = platform::layeredWrite(fd, content.data() + done, content.size() - done);
+        long n = layer.write(fd, content.data() + done, content.size() - done);
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Creates the new file beside the old one under a name no file has, "<name>.XXXXXX" with six
+// letters or digits, for writing; the descriptor, or -1. `name` receives the name taken.
+int createTemporary(platform::FileLayer& layer, const std::string& host, std::string& name) {
+    static constexpr char symbols[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t sequence = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // The name need only be new: the open refuses any file (or link) already there.
+        uint64_t mix =
+            (static_cast<uint64_t>(::getpid()) << 32) ^
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (++sequence * 0x9E3779B97F4A7C15ull);
+        name = host + ".";
+        for (int i = 0; i < 6; ++i) {
+            mix ^= mix >> 29;
+            mix *= 0xBF58476D1CE4E5B9ull;
+            name += symbols[mix % (sizeof symbols - 1)];
+        }
+        const int fd = layer.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool save(const std::string& host, const IniFile& ini) {
@@ -232,20 +258,18 @@ bool save(const std::string& host, const IniFile& ini) {
         content += line;
         content += ini.newline;
     }
-    std::string temp = host + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
+    platform::FileLayer& layer = platform::fileLayer();
+    std::string name;
+    const int fd = createTemporary(layer, host, name);
     if (fd < 0)
         return false;
-    platform::WriteLayer& layer = platform::writeLayer();
-    bool ok = writeAll(fd, content) && fchmod(fd, ini.mode) == 0 && layer.flush(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && layer.rename(name.data(), host.c_str(), true) == 0) {
+    bool ok = writeAll(layer, fd, content) && fchmod(fd, ini.mode) == 0 && layer.flush(fd) == 0;
+    ok = layer.close(fd) == 0 && ok;
+    if (ok && layer.rename(name.c_str(), host.c_str(), true) == 0) {
         // The new name must survive a crash as well as the new bytes.
         return platform::flushHostDirectory(host) == 0;
     }
-    ::unlink(name.data());
+    layer.remove(name.c_str());
     return false;
 }
 

@@ -1,10 +1,13 @@
 #include "platform/file.h"
 #include "tests/support/failing_write_layer.h"
+#include "tests/support/file_call_layer.h"
 #include "tests/support/file_event_layer.h"
 #include "tests/support/temp_directory.h"
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -278,6 +281,102 @@ TEST_F(FileTest, ALockIsHeldByOneHandleAtATime) {
     EXPECT_EQ(platform::lockFile(third, "i.dat", 30), 1);
     EXPECT_EQ(_lclose(third), 0);
     EXPECT_EQ(platform::lockFile(12345, "i.dat", 0), -1); // not a handle
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::FileCall;
+using testing_support::FileCallLayer;
+
+std::vector<FileCall> kindsOf(const FileCallLayer& layer) {
+    std::vector<FileCall> kinds;
+    for (const auto& call : layer.calls()) {
+        kinds.push_back(call.kind);
+    }
+    return kinds;
+}
+
+TEST_F(FileTest, EveryCallOfAHandleGoesThroughTheFileLayer) {
+    FileCallLayer layer;
+    const HFILE out = platform::createNewFile("a.dat");
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(_lwrite(out, "abc", 3), 3u);
+    EXPECT_EQ(platform::flushFile(out), 0);
+    EXPECT_EQ(_lclose(out), 0);
+    const HFILE in = _lopen("a.dat", OF_READ);
+    ASSERT_GE(in, 0);
+    std::array<char, 8> bytes{};
+    EXPECT_EQ(_lread(in, bytes.data(), 8), 3u);
+    EXPECT_EQ(platform::readBlock(in, bytes.data(), 8), 0);
+    EXPECT_EQ(_lclose(in), 0);
+    EXPECT_EQ(platform::renameFile("a.dat", "b.dat"), 0);
+    EXPECT_EQ(platform::deleteFile("b.dat"), 0);
+    EXPECT_EQ(kindsOf(layer),
+              (std::vector<FileCall>{
+                  FileCall::open, FileCall::fstat, FileCall::write, FileCall::flush,
+                  FileCall::close, FileCall::open, FileCall::fstat, FileCall::read, FileCall::read,
+                  FileCall::close, FileCall::rename, FileCall::flushDirectory, FileCall::remove}))
+        << layer.describe();
+    EXPECT_EQ(layer.calls()[0].file, "a.dat");
+    EXPECT_EQ(layer.calls()[10].to, "b.dat");
+}
+
+TEST_F(FileTest, AFailureOfAnyKindOfCallIsReported) {
+    // Each step makes one call of the kind chosen to fail, and tells its failure.
+    struct Case {
+        FileCall kind;
+        std::function<bool()> failed;
+    };
+    std::array<char, 8> bytes{};
+    const std::vector<Case> cases = {
+        {FileCall::open, [] { return _lopen("a.dat", OF_READ) == HFILE_ERROR; }},
+        {FileCall::fstat, [] { return _lopen("a.dat", OF_READ) == HFILE_ERROR; }},
+        {FileCall::read,
+         [&] {
+             const HFILE in = _lopen("a.dat", OF_READ);
+             const bool failed = _lread(in, bytes.data(), 8) == readFailed;
+             _lclose(in);
+             return failed;
+         }},
+        {FileCall::write,
+         [] {
+             const HFILE out = _lopen("a.dat", OF_WRITE);
+             const bool failed = _lwrite(out, "x", 1) == readFailed;
+             _lclose(out);
+             return failed;
+         }},
+        {FileCall::flush,
+         [] {
+             const HFILE out = _lopen("a.dat", OF_WRITE);
+             const bool failed = platform::flushFile(out) == -1;
+             _lclose(out);
+             return failed;
+         }},
+        {FileCall::close, [] { return _lclose(_lopen("a.dat", OF_READ)) == HFILE_ERROR; }},
+        {FileCall::rename, [] { return platform::renameFile("a.dat", "b.dat") == -1; }},
+        // The rename took place, but may not survive a crash.
+        {FileCall::flushDirectory, [] { return platform::renameFile("a.dat", "a.dat") == 1; }},
+        {FileCall::remove, [] { return platform::deleteFile("a.dat") == -1; }},
+    };
+    for (const auto& c : cases) {
+        dos.dir().write("a.dat", "abc");
+        FileCallLayer layer;
+        layer.fail(c.kind, 1, EIO);
+        EXPECT_TRUE(c.failed()) << nameOf(c.kind) << "\n" << layer.describe();
+        EXPECT_TRUE(layer.tripped()) << nameOf(c.kind);
+        EXPECT_EQ(dos.dir().read("a.dat"), "abc") << nameOf(c.kind);
+    }
+    // A handle whose close failed is gone all the same: it is not closed twice.
+    const HFILE in = _lopen("a.dat", OF_READ);
+    {
+        FileCallLayer layer;
+        layer.fail(FileCall::close, 0, EIO);
+        EXPECT_EQ(_lclose(in), HFILE_ERROR);
+    }
+    EXPECT_EQ(_lclose(in), HFILE_ERROR);
+    EXPECT_EQ(::fcntl(in, F_GETFD), -1);
 }
 
 } // namespace

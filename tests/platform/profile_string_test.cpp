@@ -1,14 +1,17 @@
 #include "platform/profile_string.h"
 #include "tests/support/failing_write_layer.h"
+#include "tests/support/file_call_layer.h"
 #include "tests/support/file_event_layer.h"
 #include "tests/support/temp_directory.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -230,6 +233,71 @@ TEST_F(ProfileStringTest, AWriteFlushesTheFileAndThenItsDirectory) {
     EXPECT_EQ(layer.log()[1], "flush");
     EXPECT_EQ(layer.log()[2].substr(0, 13), "rename T.INI.");
     EXPECT_EQ(layer.log()[3], "flush");
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::FileCall;
+using testing_support::FileCallLayer;
+
+TEST_F(ProfileStringTest, AWriteReadsTheFileAndPutsItsNewFormInPlaceThroughTheFileLayer) {
+    dos.dir().write("T.INI", "[TARVELIN]\r\nUnique=000041\r\n");
+    FileCallLayer layer;
+    ASSERT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000042", "T.INI"), TRUE);
+    std::vector<std::string> seen;
+    for (const auto& call : layer.calls()) {
+        const bool temporary = call.file.rfind("T.INI.", 0) == 0 && call.file.size() == 12;
+        seen.push_back(std::string(nameOf(call.kind)) + " " +
+                       (temporary              ? "new"
+                        : call.file == "T.INI" ? "T.INI"
+                                               : "directory") +
+                       (call.to.empty() ? "" : " " + call.to));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"open T.INI", "fstat T.INI", "read T.INI",
+                                              "read T.INI", "close T.INI", "open new", "write new",
+                                              "flush new", "close new", "rename new T.INI",
+                                              "flushDirectory directory"}))
+        << layer.describe();
+}
+
+TEST_F(ProfileStringTest, AFailedCallOfAnyKindLeavesTheOldFileAndNoOtherBehind) {
+    const std::string before = "[TARVELIN]\r\nUnique=000041\r\n";
+    const std::string after = "[TARVELIN]\r\nUnique=000042\r\n";
+    struct Case {
+        FileCall kind;
+        unsigned long n; // the call of that kind that fails
+        BOOL result;
+        std::string left;
+    } cases[] = {
+        {FileCall::open, 1, FALSE, before},  // the file's own
+        {FileCall::fstat, 1, FALSE, before}, //
+        {FileCall::read, 1, FALSE, before},  //
+        {FileCall::open, 2, FALSE, before},  // the new file's
+        {FileCall::write, 1, FALSE, before}, //
+        {FileCall::flush, 1, FALSE, before}, //
+        {FileCall::close, 2, FALSE, before}, // the new file's: its bytes may be lost
+        {FileCall::rename, 1, FALSE, before},
+        // The new file is in place, but its name may not survive a crash: not written.
+        {FileCall::flushDirectory, 1, FALSE, after},
+        // A file that was only read loses nothing when its close fails.
+        {FileCall::close, 1, TRUE, after},
+    };
+    for (const auto& c : cases) {
+        dos.dir().write("T.INI", before);
+        FileCallLayer layer;
+        layer.fail(c.kind, c.n, EIO);
+        EXPECT_EQ(WritePrivateProfileString("TARVELIN", "Unique", "000042", "T.INI"), c.result)
+            << nameOf(c.kind) << " " << c.n << "\n"
+            << layer.describe();
+        EXPECT_TRUE(layer.tripped()) << nameOf(c.kind) << " " << c.n;
+        EXPECT_EQ(dos.dir().read("T.INI"), c.left) << nameOf(c.kind) << " " << c.n;
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dos.hostPath()))
+            ++entries;
+        EXPECT_EQ(entries, 1) << nameOf(c.kind) << " " << c.n;
+    }
 }
 
 } // namespace

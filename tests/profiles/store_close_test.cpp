@@ -1,7 +1,9 @@
 // Save as when the index cannot be closed after its entry went in and reached the disk: the
 // entry is read back, and as it is there the document is named and saved.
 #include "tests/profiles/store_fixture.h"
-#include "tests/support/failing_close.h"
+#include "tests/support/file_call_layer.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -15,7 +17,8 @@ TEST_F(StoreTest, AnEntryWrittenBeforeAFailedCloseIsShownAsSaved) {
     setTitleNew(newProfileCaption);
     markDirty();
     {
-        testing_support::FailingClose failing("PWINDEX.INS");
+        testing_support::FileCallLayer failing;
+        failing.fail(testing_support::FileCall::close, 0, EIO, "PWINDEX.INS");
         EXPECT_EQ(saveProfileAs("Kept"), 1);
     }
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when closing file."});

@@ -3,8 +3,9 @@
 #include "platform/message_box.h"
 #include "tests/profiles/store_fixture.h"
 #include "tests/profiles/store_list_dialog.h"
-#include "tests/support/failing_fstat.h"
+#include "tests/support/file_call_layer.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -38,7 +39,8 @@ class FailedStatTest : public StoreTest {
 
 TEST_F(FailedStatTest, SaveAsLeavesNoTemporaryFile) {
     {
-        testing_support::FailingFstat failing(".TMP");
+        testing_support::FileCallLayer failing;
+        failing.fail(testing_support::FileCall::fstat, 0, EIO, ".TMP");
         EXPECT_EQ(saveProfileAs("gamma"), 0);
     }
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when creating file."});
@@ -51,7 +53,8 @@ TEST_F(FailedStatTest, SaveLeavesNoTemporaryFileAndTheOldProfile) {
     const std::string old = dir().read("PW000002.QRL");
     passwordProfile.separateCase = 1;
     {
-        testing_support::FailingFstat failing(".TMP");
+        testing_support::FileCallLayer failing;
+        failing.fail(testing_support::FileCall::fstat, 0, EIO, ".TMP");
         EXPECT_EQ(saveProfile(1), 0);
     }
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error when creating file."});
@@ -62,7 +65,8 @@ TEST_F(FailedStatTest, SaveLeavesNoTemporaryFileAndTheOldProfile) {
 TEST_F(FailedStatTest, DeleteLeavesNoCopyOfTheIndexForTheNextDeleteToAskAbout) {
     boxes.answer(IDOK);
     {
-        testing_support::FailingFstat failing("PWTEMP.INS");
+        testing_support::FileCallLayer failing;
+        failing.fail(testing_support::FileCall::fstat, 0, EIO, "PWTEMP.INS");
         ListDialog remove(2);
         remove.choose({0});
         remove.ok();

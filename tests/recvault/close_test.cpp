@@ -1,7 +1,9 @@
 // Compaction when the finished copy cannot be closed: the copy may be short, so the index stays
 // exactly as it was and the copy is removed.
 #include "recvault_fixture.h"
-#include "tests/support/failing_close.h"
+#include "tests/support/file_call_layer.h"
+
+#include <cerrno>
 
 namespace recvault_test {
 namespace {
@@ -12,7 +14,8 @@ TEST_F(RecvaultTest, ACopyThatCannotBeClosedLeavesTheIndexAsItWas) {
     const Bytes original = indexRecord("Alpha") + Bytes(44, '\0') + indexRecord("Charlie");
     writeBytes(dir.host("PWINDEX.INS"), original);
     {
-        testing_support::FailingClose failing("PWTEMP.INS");
+        testing_support::FileCallLayer failing;
+        failing.fail(testing_support::FileCall::close, 0, EIO, "PWTEMP.INS");
         EXPECT_EQ(REORGINDEXFILE(), -1);
     }
     // The empty copy made by CREATEINDEXFILE fails to close too; each close tells its failure.

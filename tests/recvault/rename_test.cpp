@@ -1,50 +1,48 @@
-// The last step of compaction: the finished copy replaces the index in one rename. The test
-// takes the place of the C library's rename to see the moment of the rename and to make it
-// fail, which permissions cannot do for a test that runs as root.
+// The last step of compaction: the finished copy replaces the index in one rename. A file layer
+// sees the moment of the rename, and makes it fail, which permissions cannot do for a test that
+// runs as root.
+#include "platform/file.h"
 #include "recvault_fixture.h"
 
 #include <cerrno>
-#include <dlfcn.h>
-
-namespace {
-
-bool failRename = false;
-int renameCalls = 0;
-std::filesystem::path watchedIndex;
-recvault_test::Bytes indexAtRename;
-recvault_test::Bytes copyAtRename;
-
-} // namespace
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-    ++renameCalls;
-    indexAtRename = recvault_test::readBytes(watchedIndex);
-    copyAtRename = recvault_test::readBytes(from);
-    if (failRename) {
-        errno = EBUSY;
-        return -1;
-    }
-    using RenameFn = int (*)(const char*, const char*);
-    static const auto real = reinterpret_cast<RenameFn>(dlsym(RTLD_NEXT, "rename"));
-    return real(from, to);
-}
 
 namespace recvault_test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Takes in the index and the copy as they are when the rename comes, and may refuse it.
+struct WatchedRename final : platform::FileLayer {
+    WatchedRename(fs::path index, bool refuse)
+        : index(std::move(index)), refuse(refuse), previous(platform::setFileLayer(this)) {}
+    ~WatchedRename() override { platform::setFileLayer(previous); }
+    WatchedRename(const WatchedRename&) = delete;
+    WatchedRename& operator=(const WatchedRename&) = delete;
+
+    int rename(const char* from, const char* to, bool replace) override {
+        ++calls;
+        indexAtRename = readBytes(index);
+        copyAtRename = readBytes(from);
+        if (refuse) {
+            errno = EBUSY;
+            return -1;
+        }
+        return FileLayer::rename(from, to, replace);
+    }
+
+    fs::path index;
+    bool refuse;
+    platform::FileLayer* previous;
+    int calls = 0;
+    Bytes indexAtRename;
+    Bytes copyAtRename;
+};
+
 class RenameTest : public RecvaultTest {
   protected:
     void SetUp() override {
         RecvaultTest::SetUp();
-        watchedIndex = dir.host("PWINDEX.INS");
-        renameCalls = 0;
-        writeBytes(watchedIndex, original);
-    }
-    void TearDown() override {
-        failRename = false;
-        RecvaultTest::TearDown();
+        writeBytes(dir.host("PWINDEX.INS"), original);
     }
 
     const Bytes live = indexRecord("Alpha") + indexRecord("Charlie");
@@ -52,20 +50,21 @@ class RenameTest : public RecvaultTest {
 };
 
 TEST_F(RenameTest, TheIndexStaysWholeUntilTheCompleteCopyReplacesIt) {
+    WatchedRename layer(dir.host("PWINDEX.INS"), false);
     EXPECT_EQ(REORGINDEXFILE(), 0);
-    ASSERT_EQ(renameCalls, 1) << "the platform did not rename through rename()";
-    EXPECT_EQ(indexAtRename, original); // never deleted before the rename
-    EXPECT_EQ(copyAtRename, live);
-    EXPECT_EQ(readBytes(watchedIndex), live);
+    ASSERT_EQ(layer.calls, 1);
+    EXPECT_EQ(layer.indexAtRename, original); // never deleted before the rename
+    EXPECT_EQ(layer.copyAtRename, live);
+    EXPECT_EQ(readBytes(dir.host("PWINDEX.INS")), live);
     EXPECT_FALSE(fs::exists(dir.host("PWTEMP.INS")));
 }
 
 TEST_F(RenameTest, AFailedRenameLeavesTheOldIndexWholeWithoutAMessage) {
-    failRename = true;
+    WatchedRename layer(dir.host("PWINDEX.INS"), true);
     EXPECT_EQ(REORGINDEXFILE(), -1);
-    ASSERT_EQ(renameCalls, 1) << "the platform did not rename through rename()";
+    ASSERT_EQ(layer.calls, 1);
     EXPECT_TRUE(recorder.boxes().empty());
-    EXPECT_EQ(readBytes(watchedIndex), original);
+    EXPECT_EQ(readBytes(dir.host("PWINDEX.INS")), original);
     // The copy served nobody; leaving it would only bring the question next time.
     EXPECT_FALSE(fs::exists(dir.host("PWTEMP.INS")));
 }

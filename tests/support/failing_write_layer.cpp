@@ -1,31 +1,22 @@
 #include "tests/support/failing_write_layer.h"
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace testing_support {
 
 FailingWriteLayer::FailingWriteLayer(unsigned long limit, Mode mode)
-    : limit_(limit), mode_(mode), previous_(platform::setWriteLayer(this)) {}
+    : limit_(limit), mode_(mode), previous_(platform::setFileLayer(this)) {}
 
 FailingWriteLayer::~FailingWriteLayer() {
-    platform::setWriteLayer(previous_);
+    platform::setFileLayer(previous_);
 }
 
 long FailingWriteLayer::write(int fd, const void* buffer, unsigned long count) {
     unsigned long room = limit_ - written_;
     unsigned long take = count < room ? count : room;
-    const char* bytes = static_cast<const char*>(buffer);
-    unsigned long done = 0;
-    while (done < take) {
-        ssize_t n = ::write(fd, bytes + done, take - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return -1;
-        done += static_cast<unsigned long>(n);
-    }
-    written_ += done;
+    if (take > 0 && FileLayer::write(fd, buffer, take) != static_cast<long>(take))
+        return -1;
+    written_ += take;
     if (take == count)
         return static_cast<long>(count);
     bool first = !tripped_;
@@ -37,6 +28,10 @@ long FailingWriteLayer::write(int fd, const void* buffer, unsigned long count) {
 }
 
 int FailingWriteLayer::flush(int /*fd*/) {
+    return 0;
+}
+
+int FailingWriteLayer::flushDirectory(const char* /*directory*/) {
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// A write layer that lets the first `limit` bytes through and then fails, as a full or broken
+// A file layer whose writes let the first `limit` bytes through and then fails, as a full or broken
 // disk would. Installed while it lives.
 #include "platform/file.h"
 
 namespace testing_support {
 
-class FailingWriteLayer final : public platform::WriteLayer {
+class FailingWriteLayer final : public platform::FileLayer {
   public:
     enum class Mode {
         // The write that crosses the limit stores the bytes up to it and reports -1; every
@@ -24,6 +24,7 @@ class FailingWriteLayer final : public platform::WriteLayer {
     // What these tests see is which bytes reach the file, not whether they would outlive a
     // power cut, so a flush succeeds at once instead of waiting for the disk.
     int flush(int fd) override;
+    int flushDirectory(const char* directory) override;
     unsigned long bytesWritten() const { return written_; }
     // Whether any write was cut or refused.
     bool tripped() const { return tripped_; }
@@ -33,7 +34,7 @@ class FailingWriteLayer final : public platform::WriteLayer {
     Mode mode_;
     unsigned long written_ = 0;
     bool tripped_ = false;
-    platform::WriteLayer* previous_;
+    platform::FileLayer* previous_;
 };
 
 } // namespace testing_support

@@ -1,5 +1,7 @@
 #include "tests/support/file_event_layer.h"
 
+#include "tests/support/descriptor_name.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sys/wait.h>
@@ -7,34 +9,11 @@
 
 namespace testing_support {
 
-namespace {
-std::string lastPart(const char* path) {
-    const std::string text = path;
-    const std::size_t slash = text.rfind('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
-}
-
-long writeFully(int fd, const char* bytes, unsigned long count) {
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return -1;
-        }
-        done += static_cast<unsigned long>(n);
-    }
-    return static_cast<long>(done);
-}
-} // namespace
-
 FileEventLayer::FileEventLayer(unsigned long chosen, At at)
-    : chosen_(chosen), at_(at), previous_(platform::setWriteLayer(this)) {}
+    : chosen_(chosen), at_(at), previous_(platform::setFileLayer(this)) {}
 
 FileEventLayer::~FileEventLayer() {
-    platform::setWriteLayer(previous_);
+    platform::setFileLayer(previous_);
 }
 
 bool FileEventLayer::chosen(const std::string& what) {
@@ -47,50 +26,46 @@ bool FileEventLayer::chosen(const std::string& what) {
     return true;
 }
 
+bool FileEventLayer::stops(const std::string& what) {
+    if (!chosen(what)) {
+        return false;
+    }
+    if (at_ == At::kill) {
+        ::_exit(killedStatus);
+    }
+    errno = EIO;
+    return true;
+}
+
 long FileEventLayer::write(int fd, const void* buffer, unsigned long count) {
-    const char* bytes = static_cast<const char*>(buffer);
     if (chosen("write " + std::to_string(count))) {
         if (at_ == At::kill) {
-            writeFully(fd, bytes, count / 2); // the plug is pulled half way
+            FileLayer::write(fd, buffer, count / 2); // the plug is pulled half way
             ::_exit(killedStatus);
         }
         errno = EIO;
         return -1;
     }
-    return writeFully(fd, bytes, count);
+    return FileLayer::write(fd, buffer, count);
 }
 
 int FileEventLayer::flush(int fd) {
-    if (chosen("flush")) {
-        if (at_ == At::kill) {
-            ::_exit(killedStatus);
-        }
-        errno = EIO;
-        return -1;
-    }
-    return WriteLayer::flush(fd);
+    return stops("flush") ? -1 : FileLayer::flush(fd);
+}
+
+// A directory's flush is one event with a file's: both make what came before survive a crash.
+int FileEventLayer::flushDirectory(const char* directory) {
+    return stops("flush") ? -1 : FileLayer::flushDirectory(directory);
 }
 
 int FileEventLayer::rename(const char* from, const char* to, bool replace) {
-    if (chosen("rename " + lastPart(from) + " " + lastPart(to))) {
-        if (at_ == At::kill) {
-            ::_exit(killedStatus);
-        }
-        errno = EIO;
-        return -1;
-    }
-    return WriteLayer::rename(from, to, replace);
+    return stops("rename " + lastPathElement(from) + " " + lastPathElement(to))
+               ? -1
+               : FileLayer::rename(from, to, replace);
 }
 
 int FileEventLayer::remove(const char* path) {
-    if (chosen("delete " + lastPart(path))) {
-        if (at_ == At::kill) {
-            ::_exit(killedStatus);
-        }
-        errno = EIO;
-        return -1;
-    }
-    return WriteLayer::remove(path);
+    return stops("delete " + lastPathElement(path)) ? -1 : FileLayer::remove(path);
 }
 
 int runInChild(const std::function<int()>& body) {

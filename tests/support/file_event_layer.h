@@ -1,7 +1,7 @@
 #pragma once
-// A write layer that counts the file events of the store and the library (every write, flush,
-// rename and delete) and, at the chosen one, makes it fail or ends the process there, as a
-// crash or a pulled plug would. Installed while it lives.
+// A file layer that counts the file events of the store and the library (every write, flush of
+// a file or directory, rename and delete) and, at the chosen one, makes it fail or ends the process
+// there, as a crash or a pulled plug would. Installed while it lives.
 #include "platform/file.h"
 
 #include <functional>
@@ -10,7 +10,7 @@
 
 namespace testing_support {
 
-class FileEventLayer final : public platform::WriteLayer {
+class FileEventLayer final : public platform::FileLayer {
   public:
     enum class At {
         fail, // the chosen event reports a failure and changes nothing; later ones go through
@@ -27,6 +27,7 @@ class FileEventLayer final : public platform::WriteLayer {
 
     long write(int fd, const void* buffer, unsigned long count) override;
     int flush(int fd) override;
+    int flushDirectory(const char* directory) override;
     int rename(const char* from, const char* to, bool replace) override;
     int remove(const char* path) override;
 
@@ -38,13 +39,15 @@ class FileEventLayer final : public platform::WriteLayer {
   private:
     // True when this event is the chosen one (after a kill it does not return).
     bool chosen(const std::string& what);
+    // As chosen; a chosen event then fails with EIO or ends the process.
+    bool stops(const std::string& what);
 
     unsigned long chosen_;
     At at_;
     unsigned long events_ = 0;
     bool tripped_ = false;
     std::vector<std::string> log_;
-    platform::WriteLayer* previous_;
+    platform::FileLayer* previous_;
 };
 
 // Runs `body` in a child process and returns its exit status: the body's result, or

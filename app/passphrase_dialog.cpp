@@ -9,6 +9,7 @@
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
+#include "platform/secret_memory.h"
 #include "platform/secret_wipe.h"
 #include "platform/tooltip.h"
 #include "platform/window.h"
@@ -18,37 +19,27 @@
 #include <string>
 
 namespace {
-// The passphrases shown, each with room for the longest, so that a new one is written over the
-// old one's bytes and no growth leaves a copy behind.
+// The passphrases shown, in secret memory: those that New replaces and those of a closed
+// dialog are wiped.
 class ShownPassphrases {
   public:
-    ShownPassphrases() {
-        for (std::string& p : lines_) {
-            p.reserve(longestPassphrase(kMostDialogWords, kDefaultPassphraseSeparator.size()));
-        }
-    }
-    ~ShownPassphrases() { wipe(); }
-    ShownPassphrases(const ShownPassphrases&) = delete;
-    ShownPassphrases& operator=(const ShownPassphrases&) = delete;
-
     void draw(int words) {
         wipe();
-        for (std::string& p : lines_) {
+        for (platform::SecretText& p : lines_) {
             draw_.append(p, words, kDefaultPassphraseSeparator);
         }
     }
-    // Overwrites every passphrase; the strings keep their room.
     void wipe() {
-        for (std::string& p : lines_) {
-            platform::wipeSecret(p);
+        for (platform::SecretText& p : lines_) {
+            p.clear();
         }
     }
-    const std::string& line(std::size_t i) const { return lines_[i]; }
+    const platform::SecretText& line(std::size_t i) const { return lines_[i]; }
     static constexpr std::size_t size() { return kBatchSlots; }
 
   private:
     PassphraseDraw draw_;
-    std::array<std::string, kBatchSlots> lines_;
+    std::array<platform::SecretText, kBatchSlots> lines_;
 };
 
 // The dialog's state while it is open; none otherwise.
@@ -108,7 +99,10 @@ void copySelected(HWND dialog) {
         selected >= 0 && static_cast<std::size_t>(selected) < ShownPassphrases::size()
             ? static_cast<std::size_t>(selected)
             : 0;
-    platform::copySecretText(shown->line(line), clipboardSeconds);
+    // The clipboard takes a plain string, which is wiped once it is handed over.
+    std::string text(shown->line(line).view());
+    platform::copySecretText(text, clipboardSeconds);
+    platform::wipeSecret(text);
     // The note stands below the Copy button, where the eyes are.
     const RECT button = controlRect(kPassphraseCopy);
     platform::showNote(dialog, static_cast<int16_t>(button.left),

@@ -12,7 +12,7 @@ constexpr std::size_t kLongestWord = 9;
 PassphraseDraw::PassphraseDraw(SystemDice::WordSource words)
     : dice_(static_cast<uint32_t>(kPassphraseWordCount), words) {}
 
-void PassphraseDraw::append(std::string& out, int words, std::string_view separator) {
+void PassphraseDraw::append(platform::SecretText& out, int words, std::string_view separator) {
     for (int w = 0; w < words; ++w) {
         if (w > 0) {
             out.append(separator);

@@ -2,9 +2,9 @@
 // Passphrases: words of the EFF large word list, each drawn uniformly and independently with
 // the system's random generator (the classic generator draws none), joined by a separator.
 #include "generator/system_dice.h"
+#include "platform/secret_memory.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 inline constexpr int kFewestPassphraseWords = 1;
@@ -20,9 +20,8 @@ class PassphraseDraw {
 
     // The index of the next word, 0 to kPassphraseWordCount - 1, every one equally likely.
     uint32_t nextWordIndex() { return dice_.next(); }
-    // Appends a passphrase of `words` words joined by the separator. The caller wipes out once
-    // the passphrase is no longer needed; reserve room first so that no growth leaves a copy.
-    void append(std::string& out, int words, std::string_view separator);
+    // Appends a passphrase of `words` words joined by the separator.
+    void append(platform::SecretText& out, int words, std::string_view separator);
 
   private:
     SystemDice dice_;

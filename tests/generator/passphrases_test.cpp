@@ -48,7 +48,7 @@ TEST(PassphraseDrawTest, WordsAreJoinedByTheSeparator) {
         for (const int words : {1, 2, 6, 20}) {
             scriptedState = 0;
             PassphraseDraw draw(nextScripted);
-            std::string phrase;
+            platform::SecretText phrase;
             draw.append(phrase, words, separator);
             scriptedState = 0;
             PassphraseDraw same(nextScripted);
@@ -57,7 +57,7 @@ TEST(PassphraseDrawTest, WordsAreJoinedByTheSeparator) {
                 expected +=
                     (w > 0 ? separator : "") + std::string(passphraseWord(same.nextWordIndex()));
             }
-            EXPECT_EQ(phrase, expected);
+            EXPECT_EQ(phrase.view(), expected);
             EXPECT_LE(phrase.size(), longestPassphrase(words, separator.size()));
         }
     }
@@ -77,15 +77,16 @@ TEST(PassphraseDrawTest, EveryWordIsEquallyLikelyAndEachPositionIndependent) {
     // The pairs of each later position with the first, as the word's index modulo 16
     // (7776 = 16 x 486, so each residue is equally likely).
     std::vector<std::vector<uint64_t>> pairs(kWords, std::vector<uint64_t>(256));
-    std::string phrase;
+    platform::SecretText drawn;
     for (int n = 0; n < kPhrases; ++n) {
-        phrase.clear();
-        draw.append(phrase, kWords, " ");
+        drawn.clear();
+        draw.append(drawn, kWords, " ");
+        const std::string_view phrase = drawn.view();
         uint32_t first = 0;
         std::size_t at = 0;
         for (int w = 0; w < kWords; ++w) {
             const std::size_t end = std::min(phrase.find(' ', at), phrase.size());
-            const auto found = indexOf.find(phrase.substr(at, end - at));
+            const auto found = indexOf.find(std::string(phrase.substr(at, end - at)));
             ASSERT_NE(found, indexOf.end()) << phrase;
             const uint32_t index = found->second;
             ++byPosition[static_cast<std::size_t>(w)][index];

@@ -82,6 +82,14 @@ class Program:
         height = int(self.geometry()[1])
         self.menu_bar = height - 250  # the client area is 458 x 250 below the menu bar
 
+    def ini_text(self):
+        """TARVELIN.INI as it is now; empty until the program has written it."""
+        try:
+            with open(os.path.join(self.directory, "TARVELIN.INI")) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
     def find_window(self, title):
         out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
         return out.split()[0] if out.split() else None
@@ -176,6 +184,20 @@ def accessibility_bus_up():
          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
         capture_output=True, text=True, timeout=10)
     return result.returncode == 0 and "boolean true" in result.stdout
+
+
+def with_program(steps, ini=""):
+    """Runs steps(program) with the program on an X server of its own, and ends both."""
+    need("Xvfb", "xdotool", "xclip")
+    display = Display()
+    program = None
+    try:
+        program = Program(display, ini)
+        steps(program)
+    finally:
+        if program:
+            program.close()
+        display.close()
 
 
 def run_journey(main):

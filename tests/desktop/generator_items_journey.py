@@ -3,32 +3,12 @@ look-alike characters and switching to the classic generator each draw a new bat
 write their key, and the passwords that another program reads with xclip hold no look-alike
 while the first is on; the caption stays."""
 
-import os
-
 import desktop_session as ds
 
 
 def main():
-    ds.need("Xvfb", "xdotool", "xclip")
-    display = ds.Display()
-    program = None
-    try:
-        program = ds.Program(display, "")
-        check_items(program)
-    finally:
-        if program:
-            program.close()
-        display.close()
+    ds.with_program(check_items)
     print("generator items journey: all steps passed")
-
-
-def ini_text(program):
-    """TARVELIN.INI as it is now; empty until the program has written it."""
-    try:
-        with open(os.path.join(program.directory, "TARVELIN.INI")) as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 def copy_all(program):
@@ -46,7 +26,7 @@ def check_items(p):
     first = copy_all(p)
     p.opening(lambda: p.click_line(0, button=3))
     p.key("l")
-    ds.wait_for("LookAlikes=leave-out", lambda: "LookAlikes=leave-out" in ini_text(p))
+    ds.wait_for("LookAlikes=leave-out", lambda: "LookAlikes=leave-out" in p.ini_text())
     filtered = copy_all(p)
     assert filtered != first, filtered
     # A batch of the default profile holds a look-alike (an O or I among its vowels, a 0 or 1
@@ -58,7 +38,7 @@ def check_items(p):
         filtered = copy_all(p)
     p.opening(lambda: p.click_line(0, button=3))
     p.key("r")
-    ds.wait_for("Random=classic", lambda: "Random=classic" in ini_text(p))
+    ds.wait_for("Random=classic", lambda: "Random=classic" in p.ini_text())
     assert copy_all(p) != filtered
     assert p.tool("xdotool", "getwindowname", p.window).startswith("Quorrel -  (new")
 

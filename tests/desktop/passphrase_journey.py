@@ -1,10 +1,11 @@
 """The passphrases dialog on a real X server by keyboard alone: Shift+F10 and the menu's
 mnemonic open it, the arrows choose a line, Tab and the buttons' letters push them, another
 program reads the copy with xclip (clipboard only, the secret hint), the number of words is
-changed and kept in TARVELIN.INI, and Esc closes it. With QUORREL_SCREENSHOT_DIR set, the
-dialog as the X server shows it is saved there."""
+changed and kept in TARVELIN.INI, and Esc closes it. With QUORREL_SCREENSHOT_DIR set (and
+ImageMagick's import at hand), the dialog as the X server shows it is saved there."""
 
 import os
+import shutil
 import re
 
 import desktop_session as ds
@@ -13,25 +14,8 @@ WORDS = re.compile(r"^[a-z]+(-[a-z]+)+$")
 
 
 def main():
-    ds.need("Xvfb", "xdotool", "xclip")
-    display = ds.Display()
-    program = None
-    try:
-        program = ds.Program(display, "")
-        journey(program)
-    finally:
-        if program:
-            program.close()
-        display.close()
+    ds.with_program(journey)
     print("passphrase journey: all steps passed")
-
-
-def ini_text(p):
-    try:
-        with open(os.path.join(p.directory, "TARVELIN.INI")) as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 def copied(p, before):
@@ -64,11 +48,11 @@ def journey(p):
     # The words' letter goes to their field; 3 and Enter draws three-word passphrases and
     # keeps the number.
     p.key("w", "3", "Return")
-    ds.wait_for("PassphraseWords=3", lambda: "PassphraseWords=3" in ini_text(p))
+    ds.wait_for("PassphraseWords=3", lambda: "PassphraseWords=3" in p.ini_text())
     p.key("Tab", "Tab", "c")
     short = copied(p, first)
     assert 2 <= short.count("-") <= 5 and short.count("-") < first.count("-") + 1, short
-    if os.environ.get("QUORREL_SCREENSHOT_DIR"):
+    if os.environ.get("QUORREL_SCREENSHOT_DIR") and shutil.which("import"):
         folder = os.environ["QUORREL_SCREENSHOT_DIR"]
         os.makedirs(folder, exist_ok=True)
         p.tool("import", "-window", dialog, os.path.join(folder, "PASSPHRASES-x11.png"))

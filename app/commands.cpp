@@ -1,8 +1,8 @@
 #include "app/commands.h"
 
 #include "app/help_about.h"
-#include "generator/batch_painting.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/panel/batch_painting.h"
 #include "options/options_dialog.h"
 #include "platform/message.h"
 #include "profiles/document_state.h"

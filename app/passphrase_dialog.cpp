@@ -2,8 +2,8 @@
 
 #include "app/quorrel_settings.h"
 #include "app/tooltips.h"
-#include "generator/passphrases.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/passphrases.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -2,8 +2,8 @@
 
 #include "app/picture_button_parts.h"
 
-#include "generator/batch_painting.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/panel/batch_painting.h"
 #include "platform/accessible.h"
 #include "platform/paint.h"
 #include "platform/secret_wipe.h"

@@ -1,9 +1,10 @@
 #include "app/quorrel_settings.h"
 
-#include "generator/look_alikes.h"
-#include "generator/passphrases.h"
-#include "generator/random_source.h"
+#include "generator/engines/passphrases.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
+#include "profiles/profile_store.h"
 #include "shell/shell_state.h"
 
 #include <array>
@@ -43,6 +44,14 @@ int smallNumberOf(const char* text, int low, int high) {
     return n >= low && n <= high ? n : 0;
 }
 
+// A setting that did not reach the INI file is told, once; the program goes on with it for
+// this run.
+void writeKey(const char* key, const char* value) {
+    if (WritePrivateProfileString(kSection, key, value, iniPath.data()) == FALSE) {
+        showStoreMessage(writeErrorMessage);
+    }
+}
+
 // A count of seconds of one to six digits; anything else is the default.
 uint32_t secondsOf(const char* text) {
     const std::size_t length = std::strlen(text);
@@ -71,7 +80,7 @@ void loadQuorrelSettings() {
 void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
-    WritePrivateProfileString(kSection, "Random", system ? "system" : "classic", iniPath.data());
+    writeKey("Random", system ? "system" : "classic");
 }
 
 int loadPassphraseWords() {
@@ -81,13 +90,11 @@ int loadPassphraseWords() {
 }
 
 void keepPassphraseWords(int words) {
-    WritePrivateProfileString(kSection, "PassphraseWords", std::to_string(words).c_str(),
-                              iniPath.data());
+    writeKey("PassphraseWords", std::to_string(words).c_str());
 }
 
 void toggleLookAlikes() {
     const bool leaveOut = !lookAlikesLeftOut();
     leaveOutLookAlikes(leaveOut);
-    WritePrivateProfileString(kSection, "LookAlikes", leaveOut ? "leave-out" : "keep",
-                              iniPath.data());
+    writeKey("LookAlikes", leaveOut ? "leave-out" : "keep");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own settings beyond the original ones: keys of TARVELIN.INI's section
 // "Quorrel", read at start-up through the profile-string functions and written only when the
-// user changes them.
+// user changes them; a write that fails is told with "Error when writing file.".
 #include <cstdint>
 
 // "ClipboardSeconds": how long a copied password stays on the clipboard (default 30; 0: it

@@ -1,7 +1,7 @@
 #include "app/tooltips.h"
 
 #include "app/picture_button_parts.h"
-#include "generator/batch_painting.h"
+#include "generator/panel/batch_painting.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
 

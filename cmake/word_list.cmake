@@ -24,7 +24,7 @@ function(quorrel_word_list out)
   file(WRITE ${out}.tmp
     "// Generated from the EFF large word list (${QUORREL_WORD_LIST}); do not edit.\n"
     "// The list is by the Electronic Frontier Foundation, under CC BY 3.0.\n"
-    "#include \"generator/passphrase_words.h\"\n\n"
+    "#include \"generator/engines/passphrase_words.h\"\n\n"
     "namespace {\n"
     "// Every word fits 9 characters and its zero.\n"
     "const char kWords[kPassphraseWordCount][10] = {\n${_words}};\n"

@@ -1,6 +1,6 @@
 #include "options/option_rules.h"
 
-#include "generator/default_pools.h"
+#include "generator/rules/default_pools.h"
 #include "options/option_messages.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog "CONFIG": its procedure, and the steps that move the current profile into
 // its controls, compare them with the profile and copy them back.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "options/options_dialog_values.h"
 #include "platform/types.h"
 

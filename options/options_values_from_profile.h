@@ -1,6 +1,6 @@
 #pragma once
 // The values the options dialog shows for a profile when it opens, as a plain record.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "options/options_dialog_values.h"
 
 // The controls as filled from the profile: the length as decimal text, the boxes checked for

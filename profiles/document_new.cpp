@@ -1,6 +1,6 @@
-#include "generator/batch_painting.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/panel/batch_painting.h"
+#include "generator/rules/password_profile.h"
 #include "profiles/document_state.h"
 #include "shell/shell_state.h"
 

@@ -1,7 +1,7 @@
 #include "profiles/profile_commands.h"
 
-#include "generator/batch_painting.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/panel/batch_painting.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/window.h"

@@ -3,7 +3,7 @@
 // directory, and the file-name counter in the INI file. All file work goes through RECVAULT,
 // which reports its own failures; the store adds messages of its own only for a damaged file
 // and for a write cut short, which RECVAULT does not report.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include <array>
 #include <cstdint>
 #include <functional>

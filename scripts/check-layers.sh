@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # check-layers.sh [--tree DIR] [BUILD_DIR]: holds every #include of the tree to the layers. A folder may
 # include itself and the folders its row names; tools, bench and tests may include anything.
-# With a build folder, also checks that no static library of a layer needs a symbol that only
-# a library of a layer above it defines. Names the file and line of every breach; exit 1 then.
+# Inside generator/ the same holds for its layers, one subfolder each, and no file of generator/
+# includes another in a loop. With a build folder, also checks that no library of a layer, static
+# (BUILD_DIR/lib) or shared (BUILD_DIR/bin), needs a symbol that only a library of a layer above
+# it defines. Names the file and line of every breach; exit 1 then.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--tree" ]; then
@@ -20,6 +22,14 @@ declare -A allowed=(
   [options]="generator shell resources platform"
   [profiles]="options generator recvault shell resources platform"
   [app]="profiles options generator recvault shell resources platform"
+)
+# The layers inside generator/, one subfolder each (docs/architecture.md).
+declare -A generator_allowed=(
+  [rules]=""
+  [engines]="rules"
+  [batch]="engines rules"
+  [panel]="batch engines rules"
+  [strength]="engines rules"
 )
 # A layer's rank: a library may use the symbols of a lower rank only.
 declare -A rank=([platform]=0 [recvault]=1 [resources]=1 [shell]=2 [generator]=3 [options]=4
@@ -49,6 +59,51 @@ if [ ${#files[@]} -gt 0 ]; then
            sed 's/^\([^:]*\):\([0-9]*\):.*"\([^"]*\)".*/\1:\2:\3/')
 fi
 
+# Inside generator/: every file in a layer's subfolder, each include of the generator to its own
+# layer or one its row names, and no loop among the files, a header and its source counted as one.
+generator_files=()
+for file in "${files[@]}"; do
+  [ "${file%%/*}" = generator ] && generator_files+=("$file")
+done
+if [ ${#generator_files[@]} -gt 0 ]; then
+  for file in "${generator_files[@]}"; do
+    inner=${file#generator/}
+    if [ "$inner" = "${inner#*/}" ] || [ -z "${generator_allowed[${inner%%/*}]+x}" ]; then
+      echo "$file: lies in no layer of generator (${!generator_allowed[*]})"
+      failed=1
+    fi
+  done
+  lines=$(
+    grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"generator/' -- "${generator_files[@]}" |
+      sed 's/^\([^:]*\):\([0-9]*\):.*"\([^"]*\)".*/\1:\2:\3/' |
+      while IFS=: read -r file line target; do
+        from=${file#generator/}; from=${from%%/*}
+        to=${target#generator/}; to=${to%%/*}
+        if [ "$to" != "$from" ]; then
+          case " ${generator_allowed[$from]-} " in
+            *" $to "*) ;;
+            *) echo "breach $file:$line: generator/$from may not include $target" ;;
+          esac
+        fi
+        # A header and its source are one unit: the edge runs between their names.
+        if [ "${file%.*}" != "${target%.*}" ]; then
+          echo "edge ${file%.*} ${target%.*}"
+        fi
+      done || true
+  )
+  if grep -q '^breach ' <<<"$lines"; then
+    sed -n 's/^breach //p' <<<"$lines"
+    failed=1
+  fi
+  # tsort names the files of every loop it meets.
+  loops=$(sed -n 's/^edge //p' <<<"$lines" | tsort 2>&1 >/dev/null || true)
+  if [ -n "$loops" ]; then
+    echo "generator: its files include each other in a loop:"
+    sed -n 's/^tsort: //p' <<<"$loops" | grep -v 'input contains a loop' | sed 's/^/  /'
+    failed=1
+  fi
+fi
+
 # Each library of the build belongs to the layer its name begins with.
 layer_of() {
   local name
@@ -63,7 +118,13 @@ symbols() {
   esac
 }
 if [ $# -ge 1 ]; then
-  mapfile -t libraries < <(find "$1/lib" -maxdepth 1 \( -name 'lib*.a' -o -name 'lib*.so' \) | sort)
+  # Static libraries are archived into lib/, shared ones written beside the programs in bin/.
+  mapfile -t libraries < <(find "$1/lib" "$1/bin" -maxdepth 1 \( -name 'lib*.a' -o -name 'lib*.so' \) \
+                             2>/dev/null | sort)
+  if [ ${#libraries[@]} -eq 0 ]; then
+    echo "check-layers: no libraries in $1/lib or $1/bin; build first" >&2
+    failed=1
+  fi
   ranks=""
   for layer in "${!rank[@]}"; do
     ranks+="$layer=${rank[$layer]} "

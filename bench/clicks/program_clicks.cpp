@@ -1,7 +1,7 @@
 // tarvelin with the click driver inside: the program's own entry and loop, clicked on the safe.
 #include "app/entry.h"
 #include "bench/clicks/click_driver.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "platform/instance.h"
 #include "platform/message.h"
 #include "resources/program_resources.h"

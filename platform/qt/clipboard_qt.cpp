@@ -96,7 +96,7 @@ class QtClipboard : public ui::ClipboardBackend {
         if (!timer_) {
             timer_ = new QTimer(QCoreApplication::instance());
             timer_->setSingleShot(true);
-            QObject::connect(timer_, &QTimer::timeout, [this] { clearIfHeld(); });
+            QObject::connect(timer_, &QTimer::timeout, timer_, [this] { clearIfHeld(); });
         }
         return *timer_;
     }

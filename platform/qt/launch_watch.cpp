@@ -17,7 +17,7 @@ void installLaunchWatch() {
     }
     timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(checkEveryMs);
-    QObject::connect(timer, &QTimer::timeout, [] {
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
         if (!platform::checkLaunches()) {
             timer->stop();
         }

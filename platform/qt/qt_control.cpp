@@ -154,6 +154,11 @@ class ControlWindow : public NativeWindow {
         widget_->setEnabled(w.enabled);
         widget_->setVisible(w.visible);
     }
+    // The widget has a second owner: its parent widget, the client area of the window that
+    // holds the control, deletes its children with itself. Deleting it here relies on
+    // DestroyWindow (platform/ui/window.cpp) destroying a window's children before the window
+    // itself: this runs while the parent widget still stands, and takes the widget out of its
+    // children, so the parent never deletes it a second time.
     ~ControlWindow() override { delete widget_; }
 
     QWidget* outer() override { return widget_; }
@@ -188,7 +193,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
         b->setDefault(kind_ == ControlKind::DefaultPushButton);
-        QObject::connect(b, &QPushButton::clicked, [h] { ui::userClicked(h); });
+        QObject::connect(b, &QPushButton::clicked, b, [h] { ui::userClicked(h); });
         return b;
     }
     case ControlKind::CheckBox:
@@ -202,7 +207,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
             b = r;
         }
         b->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-        QObject::connect(b, &QAbstractButton::clicked, [this, h] {
+        QObject::connect(b, &QAbstractButton::clicked, b, [this, h] {
             if (!syncing_) {
                 ui::userClicked(h);
             }
@@ -228,7 +233,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         }
         e->setValidator(new EditRules(e, ui::defaultEditLimit, (w.style & ES_UPPERCASE) != 0,
                                       (w.style & ES_AUTOHSCROLL) != 0));
-        QObject::connect(e, &QLineEdit::textEdited, [this, h](const QString& text) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [this, h](const QString& text) {
             if (!syncing_) {
                 ui::userEdited(h, toCp1252(text));
             }
@@ -247,8 +252,9 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Every line has the same height, so that a long list is laid out at once.
         l->setUniformItemSizes(true);
-        QObject::connect(l, &QListWidget::itemSelectionChanged, [this] { listSelectionChanged(); });
-        QObject::connect(l, &QListWidget::itemDoubleClicked,
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l,
+                         [this] { listSelectionChanged(); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                          [l, h](QListWidgetItem* item) { ui::userDoubleClicked(h, l->row(item)); });
         return l;
     }

@@ -149,6 +149,8 @@ StandardWindow::~StandardWindow() {
         frame_->hide();
         delete frame_;
     } else {
+        // A child window's client area is also its parent's child widget: as for a control's
+        // widget, DestroyWindow destroys children first, so the parent still stands here.
         client_->hide();
         delete client_;
     }

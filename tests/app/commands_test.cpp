@@ -1,5 +1,5 @@
 // The command dispatch of the main window: each command reaches its dialog.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"

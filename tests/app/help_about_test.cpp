@@ -41,7 +41,7 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
     // Timers of this scope, so that none fires once the test has moved on.
     QTimer afterEsc;
     afterEsc.setSingleShot(true);
-    QObject::connect(&afterEsc, &QTimer::timeout, [&] {
+    QObject::connect(&afterEsc, &QTimer::timeout, &afterEsc, [&] {
         seen.openAfterEsc = IsWindow(dialog) != 0;
         if (seen.openAfterEsc) {
             finish(dialog);
@@ -50,7 +50,7 @@ Seen runDialog(const char* name, DLGPROC proc, const std::function<void(HWND)>& 
     // A dialog that does not end is ended here, so that the test fails instead of hanging.
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [&] {
         if (IsWindow(dialog)) {
             seen.endedInTime = false;
             EndDialog(dialog, 0);

@@ -1,7 +1,7 @@
 // A long session of clicks: thousands of batches drawn by clicks on the safe use more device
 // contexts than 16-bit handles can count, and the program still paints and opens its dialogs.
-#include "generator/password_batch.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -1,7 +1,7 @@
 // A long session of dialogs: thousands of options dialogs opened and closed use more windows
 // than 16-bit handles can count, and the program still opens its dialogs and still paints.
-#include "generator/password_batch.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

@@ -1,6 +1,6 @@
 // The real main window after start-up: caption, picture, batch, closing, keys, centring.
 #include "app/image_buttons.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "platform/memory.h"
 #include "platform/message.h"
 #include "platform/paint.h"

@@ -4,11 +4,11 @@
 #include "app/panel_commands.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_strength.h"
 #include "platform/clipboard.h"
 #include "platform/context_menu.h"
 #include "platform/message.h"
@@ -18,10 +18,12 @@
 #include "profiles/document_state.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/file_call_layer.h"
 #include "tests/support/program/program_session.h"
 
 #include <Qt>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -303,6 +305,51 @@ TEST_F(PanelMenuTest, ScreenshotOfTheMenu) {
     screenshot_ = dir + "/panel-context-menu.png";
     rightClickLine(2, 0);
     EXPECT_TRUE(std::filesystem::exists(screenshot_));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelMenuTest, ASettingThatCannotBeWrittenIsToldOnceForEachCommandThatWritesIt) {
+    using testing_support::FileCall;
+    const std::string before = "[TARVELIN]\r\nUnique=000000\r\n";
+    directory_->dir().write("TARVELIN.INI", before);
+    // Each kind of failure of the INI writer: reading the file, making, writing, flushing and
+    // closing the new one, renaming it into place, flushing the directory.
+    const std::pair<FileCall, unsigned long> failures[] = {
+        {FileCall::open, 1},  {FileCall::open, 2},  {FileCall::write, 1},
+        {FileCall::flush, 1}, {FileCall::close, 2}, {FileCall::rename, 1},
+    };
+    for (const UINT command : {IDM_SYSTEM_RANDOM, IDM_LOOK_ALIKES}) {
+        for (const auto& [kind, n] : failures) {
+            const std::string where =
+                std::to_string(command) + " " + nameOf(kind) + " " + std::to_string(n);
+            const RandomSource source = currentRandomSource();
+            const bool leftOut = lookAlikesLeftOut();
+            boxes_->clear();
+            {
+                testing_support::FileCallLayer layer;
+                layer.fail(kind, n, EIO);
+                rightClickLine(0, command);
+                EXPECT_TRUE(layer.tripped()) << where;
+            }
+            ASSERT_EQ(boxes_->boxes().size(), 1u) << where;
+            const platform::MessageBoxRequest& box = boxes_->boxes()[0];
+            EXPECT_EQ(box.text, "Error when writing file.") << where;
+            EXPECT_EQ(box.caption, "TARVELIN v.3.1") << where;
+            EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION) << where;
+            EXPECT_EQ(box.owner, mainWindow) << where;
+            // The switch holds for this run all the same; the file is as it was.
+            EXPECT_TRUE(currentRandomSource() != source || lookAlikesLeftOut() != leftOut) << where;
+            EXPECT_EQ(directory_->dir().read("TARVELIN.INI"), before) << where;
+        }
+    }
+    // Once the disk takes it again, the setting is written and nothing is told.
+    boxes_->clear();
+    rightClickLine(0, IDM_LOOK_ALIKES);
+    EXPECT_TRUE(boxes_->boxes().empty());
+    EXPECT_EQ(iniKey("LookAlikes"), lookAlikesLeftOut() ? "leave-out" : "keep");
 }
 
 } // namespace

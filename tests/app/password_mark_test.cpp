@@ -2,7 +2,7 @@
 // Ctrl+C and Ctrl+Insert, double clicks, and what is drawn.
 #include "app/main_window.h"
 #include "app/password_mark.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "platform/clipboard.h"
 #include "platform/message.h"
 #include "platform/paint.h"

@@ -2,8 +2,8 @@
 // lines named by their passwords, the three picture buttons and their press action, and the
 // names and roles of the dialogs' controls.
 #include "app/password_mark.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/rules/password_profile.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"

@@ -2,7 +2,7 @@
 // keys and letters of Open and Delete, Tab and Shift+Tab, the arrows on the radio buttons, F10
 // and the menu bar, mnemonics without Alt, the menu bar's look under a dialog, and a manual
 // viewer that gives up.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/exec.h"
 #include "platform/qt/native_window.h"
 #include "platform/ui/dialog_state.h"

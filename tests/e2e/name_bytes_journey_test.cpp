@@ -1,7 +1,7 @@
 // A profile name holding the bytes that code page 1252 leaves unassigned (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D), as an index from an old machine may: the Open list, the caption and the Save as
 // field show each as the control character of that value, and typing keeps every byte.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/qt/native_window.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"

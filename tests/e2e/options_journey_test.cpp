@@ -1,6 +1,6 @@
 // Journeys through the options dialog: accepted and refused options, change detection, and
 // the profile file that a Save writes afterwards.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"

@@ -5,7 +5,7 @@
 #include "app/panel_commands.h"
 #include "app/passphrase_dialog.h"
 #include "app/tooltips.h"
-#include "generator/passphrase_words.h"
+#include "generator/engines/passphrase_words.h"
 #include "platform/clipboard.h"
 #include "platform/profile_string.h"
 #include "platform/qt/qt_control.h"

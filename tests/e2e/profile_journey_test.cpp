@@ -1,6 +1,6 @@
 // Journeys through the profile commands: Save as, Open, Save, Delete and Exit, with the files
 // they leave behind checked byte for byte.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"

@@ -1,7 +1,7 @@
 // The optional reseeding: eight "VALGFRITT" dialogs per batch, the panel cleared before the
 // first and each password on its line as it is drawn. Help and About as they show.
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/rules/password_profile.h"
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "shell/shell_state.h"

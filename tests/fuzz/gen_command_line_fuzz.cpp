@@ -4,7 +4,7 @@
 // the options dialog's rules pass keeps every text inside its field and a length of 1 to 25.
 //
 // Input: the arguments, each ended by a zero byte.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
 #include "tools/tarvelin-gen/profile_fields.h"
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a profile file, read as Open reads it: either the profile is taken whole
 // and passes every check a saved profile passes, or it is refused with one message and the
 // profile in memory stays exactly as it was.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"
 #include "platform/clock.h"

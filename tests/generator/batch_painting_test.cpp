@@ -1,10 +1,10 @@
 // The password panel drawn into the main window's client image, and the "VALGFRITT" dialog
 // under reseed policy 3, drawn by the Qt backend on the offscreen platform.
-#include "generator/batch_painting.h"
-#include "generator/drawing_list.h"
-#include "generator/optional_reseed_dialog.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/batch_display.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/panel/batch_painting.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message.h"

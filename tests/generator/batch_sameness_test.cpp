@@ -3,10 +3,12 @@
 // looked up for every character. Over many profiles of every method, with every flag, random
 // lengths and masks and every reseed policy, both give the same batches and leave the
 // generator in the same state.
-#include "generator/drawing_list.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/classic_draws.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

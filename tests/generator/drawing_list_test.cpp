@@ -1,6 +1,8 @@
-#include "generator/drawing_list.h"
-#include "generator/password_profile.h"
+#include "generator/engines/classic_draws.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 // Passwords that hold every kind of character: the kinds, the refusals, the exact figures
 // against an enumeration of every password on small pools, and the draws themselves.
-#include "generator/every_kind.h"
-#include "generator/excluded_characters.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/random_source.h"
+#include "generator/batch/every_kind_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/character_kinds.h"
+#include "generator/rules/excluded_characters.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/every_kind_strength.h"
 #include "tests/generator/chi_square.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
 // Characters left out at the user's asking: the pools drawn from, the refusals that name the
 // class, the strength figures that count what is left, and real draws of the system's
 // generator, each kept character as likely as the next at every position.
-#include "generator/default_pools.h"
-#include "generator/excluded_characters.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/drawing_pool.h"
+#include "generator/rules/excluded_characters.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_strength.h"
 #include "tests/generator/chi_square.h"
 
 #include <gtest/gtest.h>

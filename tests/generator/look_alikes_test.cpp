@@ -1,14 +1,16 @@
 // Leaving out the look-alike characters: which pools lose them, which keep them, and that the
 // batches drawn, under either generator and every method, hold none of them while the profile
 // stays as it was.
-#include "generator/default_pools.h"
-#include "generator/drawing_list.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/password_space.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/drawing_pool.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_space.h"
 #include "platform/clock.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

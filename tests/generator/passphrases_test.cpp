@@ -1,8 +1,8 @@
 // Passphrases: the word list the build embeds, how the words are joined, and real draws of
 // the system's generator, every word equally likely at every position and each position
 // independent of the others.
-#include "generator/passphrase_words.h"
-#include "generator/passphrases.h"
+#include "generator/engines/passphrase_words.h"
+#include "generator/engines/passphrases.h"
 #include "tests/generator/chi_square.h"
 
 #include <gtest/gtest.h>

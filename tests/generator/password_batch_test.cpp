@@ -1,8 +1,9 @@
-#include "generator/default_pools.h"
-#include "generator/drawing_list.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

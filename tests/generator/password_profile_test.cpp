@@ -1,5 +1,5 @@
-#include "generator/default_pools.h"
-#include "generator/password_profile.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // The password space of a profile, counted by combinatorics, against the passwords themselves
 // enumerated one by one with generation's own rules; and the strength report's two lines.
-#include "generator/batch_plan.h"
-#include "generator/look_alikes.h"
-#include "generator/password_batch.h"
-#include "generator/password_entropy.h"
-#include "generator/password_profile.h"
-#include "generator/password_space.h"
-#include "generator/password_strength.h"
-#include "generator/random_source.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/drawing_pool.h"
+#include "generator/rules/look_alikes.h"
+#include "generator/rules/password_profile.h"
+#include "generator/strength/password_entropy.h"
+#include "generator/strength/password_space.h"
+#include "generator/strength/password_strength.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 

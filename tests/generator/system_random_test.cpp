@@ -1,17 +1,19 @@
 // The system's random generator behind the drawing list: uniform draws from every pool and
 // for every length, batches with almost no repeat, resets that leave the classic generator and
 // the clock alone, and the classic generator back unchanged when selected again.
-#include "generator/default_pools.h"
-#include "generator/drawing_list.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/random_source.h"
-#include "generator/system_dice.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
+#include "generator/engines/random_source.h"
+#include "generator/engines/system_dice.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
 #include "tests/generator/chi_square.h"
+#include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -264,6 +266,25 @@ TEST(SystemDice, DigitsAndRejectionsFollowTheClosedForm) {
         // x * p mod 2^64 = 0 for x = 0: always refused, unless nothing is refused at all.
         scriptedWords.push_back(0);
         scriptedWords.push_back(random());
+        // The word whose low product is rejectBelow itself, the least that is accepted, and the
+        // one whose low product is the greatest below it, the last that is refused. With p =
+        // 2^s * q, q odd, the low products are the multiples of 2^s, and rejectBelow is one.
+        const unsigned s = static_cast<unsigned>(std::countr_zero(product));
+        const uint64_t q = product >> s;
+        uint64_t inverse = q; // of q modulo 2^64, by Newton's iteration
+        for (int i = 0; i < 6; ++i) {
+            inverse *= 2 - q * inverse;
+        }
+        const auto wordFor = [&](uint64_t low) { return (low >> s) * inverse; };
+        const uint64_t atEdge = wordFor(rejectBelow);
+        ASSERT_EQ(static_cast<uint64_t>(Wide{atEdge} * product), rejectBelow);
+        scriptedWords.push_back(atEdge);
+        if (rejectBelow > 0) {
+            const uint64_t below = wordFor(rejectBelow - (uint64_t{1} << s));
+            ASSERT_LT(static_cast<uint64_t>(Wide{below} * product), rejectBelow);
+            scriptedWords.push_back(below);
+        }
+        scriptedWords.push_back(random());
         SystemDice die(c.bound, nextScriptedWord);
         ASSERT_EQ(die.perWord(), c.perWord);
         std::vector<uint32_t> expected;
@@ -283,7 +304,7 @@ TEST(SystemDice, DigitsAndRejectionsFollowTheClosedForm) {
             expected.insert(expected.end(), digits.begin(), digits.end());
         }
         if (rejectBelow > 0) {
-            EXPECT_GE(refused, 1u); // the zero word at least
+            EXPECT_GE(refused, 2u); // the zero word and the word just below the edge at least
         }
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ASSERT_EQ(die.next(), expected[i]) << "number " << i;

@@ -2,11 +2,11 @@
 // the method with mixed bounds, across the ends of passwords and with refused words; and the
 // batches of fixed-length profiles, with and without uniqueness rules, uniform at every
 // position and in every pair of neighbouring positions.
-#include "generator/default_pools.h"
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
-#include "generator/random_source.h"
-#include "generator/system_stream.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
+#include "generator/engines/system_stream.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 #include "tests/generator/chi_square.h"
 
 #include <gtest/gtest.h>

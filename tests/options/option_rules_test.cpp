@@ -1,5 +1,5 @@
-#include "generator/default_pools.h"
-#include "generator/password_profile.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
 #include "options/option_messages.h"
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"

@@ -1,5 +1,5 @@
 // The options dialog's comparison with the profile and its copy back, over plain values.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "options/options_dialog.h"
 #include "options/options_values_from_profile.h"
 

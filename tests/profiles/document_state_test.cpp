@@ -1,5 +1,5 @@
 // The document's state and the main window's caption that shows it.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "tests/profiles/store_fixture.h"
 
 namespace {

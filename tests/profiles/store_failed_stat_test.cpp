@@ -20,11 +20,7 @@ class FailedStatTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        writeIndex({indexEntry("alpha", "PW000001.QRL"), indexEntry("beta", "PW000002.QRL")});
-        dir().write("PW000001.QRL", profileBytes(passwordProfile));
-        dir().write("PW000002.QRL", profileBytes(passwordProfile));
-        dir().write("TARVELIN.INI", "[TARVELIN]\r\nUnique=000002\r\n");
-        loadFileCounter();
+        writeTwoProfiles();
     }
     std::set<std::string> files() const {
         std::set<std::string> names;

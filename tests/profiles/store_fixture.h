@@ -2,7 +2,7 @@
 // What the store's tests share: a fresh program directory seen through the DOS view, RECVAULT
 // bound and set up as the program does it, a main window for the caption, a recorder of
 // message boxes, and helpers for the three file formats.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
 #include "profiles/profile_store.h"
@@ -91,6 +91,16 @@ class StoreTest : public ::testing::Test {
             bytes += e;
         }
         dir().write("PWINDEX.INS", bytes);
+    }
+
+    // Two saved profiles of the current options, "alpha" in PW000001.QRL and "beta" in
+    // PW000002.QRL, their index, and the counter at 2, loaded.
+    void writeTwoProfiles() {
+        writeIndex({indexEntry("alpha", "PW000001.QRL"), indexEntry("beta", "PW000002.QRL")});
+        dir().write("PW000001.QRL", profileBytes(passwordProfile));
+        dir().write("PW000002.QRL", profileBytes(passwordProfile));
+        dir().write("TARVELIN.INI", "[TARVELIN]\r\nUnique=000002\r\n");
+        loadFileCounter();
     }
 
     testing_support::DosDirectory dos;

@@ -3,9 +3,23 @@
 #include "tests/support/descriptor_name.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace testing_support {
+
+namespace {
+// A second descriptor of a file open already is opened through the first one's name in /proc:
+// the call is about that file.
+std::string fileOfPath(const char* path) {
+    const std::string text = path;
+    const std::string descriptors = "/proc/self/fd/";
+    if (text.rfind(descriptors, 0) == 0) {
+        return descriptorPath(std::atoi(text.c_str() + descriptors.size()));
+    }
+    return text;
+}
+} // namespace
 
 const char* nameOf(FileCall kind) {
     switch (kind) {
@@ -98,10 +112,11 @@ std::string FileCallLayer::describe() const {
 }
 
 int FileCallLayer::open(const char* path, int flags, unsigned mode) {
-    if (failsNow(FileCall::open, path)) {
-        return record(FileCall::open, path, -1, true);
+    const std::string file = fileOfPath(path);
+    if (failsNow(FileCall::open, file)) {
+        return record(FileCall::open, file, -1, true);
     }
-    return record(FileCall::open, path, FileLayer::open(path, flags, mode), false);
+    return record(FileCall::open, file, FileLayer::open(path, flags, mode), false);
 }
 
 long FileCallLayer::read(int fd, void* buffer, unsigned long count) {

@@ -1,6 +1,6 @@
 // The tool's output path: every password drawn reaches the stream, once, in UTF-8, and a
 // stream that refuses a write stops the drawing at that write.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 #include "tools/tarvelin-gen/batch_output.h"
 
 #include <gtest/gtest.h>

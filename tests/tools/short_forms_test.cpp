@@ -1,8 +1,8 @@
 // tarvelin-gen's short forms and passphrases as a terminal user meets them: -l N, --every-kind,
 // --exclude=CHARS, --words[=N] and --separator=S, alone, together, with FIELD=VALUE, a saved
 // profile and a count, and every line they refuse.
-#include "generator/default_pools.h"
-#include "generator/passphrase_words.h"
+#include "generator/engines/passphrase_words.h"
+#include "generator/rules/default_pools.h"
 #include "tests/generator/chi_square.h"
 #include "tests/support/tool_run.h"
 

@@ -1,6 +1,6 @@
 // tarvelin-gen run as a program: what it writes, what it refuses, and its exit status.
-#include "generator/password_batch.h"
-#include "generator/password_profile.h"
+#include "generator/batch/password_batch.h"
+#include "generator/rules/password_profile.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "tests/support/core_limits.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The passwords of batches on standard output, one a line, in UTF-8, gathered into large
 // writes.
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
 
 #include <array>
 #include <cstdint>

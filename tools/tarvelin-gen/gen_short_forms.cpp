@@ -1,7 +1,7 @@
 #include "tools/tarvelin-gen/gen_short_forms.h"
 
-#include "generator/passphrases.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/passphrases.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tools/tarvelin-gen/passphrase_output.h"
 
-#include "generator/passphrases.h"
-#include "generator/password_batch.h"
+#include "generator/batch/password_batch.h"
+#include "generator/engines/passphrases.h"
 #include "platform/secret_memory.h"
 
 namespace {

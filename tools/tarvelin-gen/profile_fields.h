@@ -1,6 +1,6 @@
 #pragma once
 // Setting the fields of a password profile from FIELD=VALUE text, as tarvelin-gen takes them.
-#include "generator/password_profile.h"
+#include "generator/rules/password_profile.h"
 
 #include <optional>
 #include <string>

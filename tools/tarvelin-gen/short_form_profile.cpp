@@ -1,6 +1,6 @@
 #include "tools/tarvelin-gen/short_form_profile.h"
 
-#include "generator/default_pools.h"
+#include "generator/rules/default_pools.h"
 
 #include <algorithm>
 #include <string>

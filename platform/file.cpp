@@ -179,13 +179,13 @@ int FileLayer::fstat(int fd, struct stat* status) {
 int FileLayer::rename(const char* from, const char* to, bool replace) {
     if (replace)
         return ::rename(from, to) == 0 ? 0 : -1;
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(from, to) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     // A file system without the flag: a hard link is made only where no name is, and the old
     // name then goes.
-    if (::link(from, to) != 0)
+    if (link(from, to) != 0)
         return -1;
     ::unlink(from);
     return 0;
@@ -202,6 +202,22 @@ int FileLayer::flushDirectory(const char* directory) {
     const int result = FileLayer::flush(fd);
     ::close(fd);
     return result;
+}
+
+int FileLayer::status(const char* path, struct stat* result) {
+    return ::lstat(path, result) == 0 ? 0 : -1;
+}
+
+int FileLayer::renameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : -1;
+}
+
+int FileLayer::link(const char* from, const char* to) {
+    return ::link(from, to) == 0 ? 0 : -1;
+}
+
+int FileLayer::changeMode(int fd, unsigned mode) {
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : -1;
 }
 
 FileLayer* setFileLayer(FileLayer* layer) {
@@ -222,10 +238,24 @@ int flushHostDirectory(const std::string& hostPath) {
     return activeLayer->flushDirectory(directory.c_str());
 }
 
+NameKind nameKind(const char* path, long long* size) {
+    std::string host = hostPath(path);
+    struct stat st {};
+    if (host.empty())
+        return NameKind::missing;
+    if (activeLayer->status(host.c_str(), &st) != 0)
+        return errno == ENOENT ? NameKind::missing : NameKind::failed;
+    if (!S_ISREG(st.st_mode))
+        return NameKind::otherFile;
+    if (size != nullptr)
+        *size = static_cast<long long>(st.st_size);
+    return NameKind::regularFile;
+}
+
 int16_t fileAttributes(const char* path) {
     std::string host = hostPath(path);
     struct stat st {};
-    if (host.empty() || lstat(host.c_str(), &st) != 0)
+    if (host.empty() || activeLayer->status(host.c_str(), &st) != 0)
         return -1;
     int16_t attributes = 0;
     if (S_ISDIR(st.st_mode))
@@ -240,7 +270,7 @@ int16_t fileAttributes(const char* path) {
 bool isRegularFile(const char* path) {
     std::string host = hostPath(path);
     struct stat st {};
-    return !host.empty() && lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !host.empty() && activeLayer->status(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int16_t deleteFile(const char* path) {

@@ -23,6 +23,11 @@ LONG _llseek(HFILE file, LONG offset, int16_t origin);        // -1 on failure
 HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style); // OF_CREATE creates or empties
 
 namespace platform {
+// What a name stands for, without following a link; `failed` when the check itself failed (an
+// error other than "not found"), so that nothing may be assumed about the name.
+// With `size`, a regular file's size is stored there.
+enum class NameKind { missing, regularFile, otherFile, failed };
+NameKind nameKind(const char* path, long long* size = nullptr);
 // -1 when nothing of that name is there, else its DOS attribute byte. A symbolic link counts
 // as a file of its own (it is not followed), so a name taken by a link is taken.
 int16_t fileAttributes(const char* path);
@@ -56,11 +61,12 @@ long readBlock(HFILE file, void* buffer, unsigned long count);
 long writeBlock(HFILE file, const void* buffer, unsigned long count);
 
 // The one seam of the file work, for tests: every open, read, write, flush, close and fstat of
-// a descriptor, every rename and remove of a file and every flush of a directory that the file
-// handles above, the library over them and the INI writer make goes through the installed
-// layer, which a test may make fail, cut short or end the process at, or only watch. Each
-// default does the real thing, so a layer overrides only the calls it is about. Paths are host
-// paths; results are those of the system calls (-1 with errno set for a failure).
+// a descriptor, every existence check, rename, link and remove of a file, every change of an open
+// file's permissions and every flush of a directory that the file handles above, the library
+// over them, the store and the INI writer make goes through the installed layer, which a test may
+// make fail, cut short or end the process at, or only watch. Each default does the real thing,
+// so a layer overrides only the calls it is about. Paths are host paths; results are those of
+// the system calls (-1 with errno set for a failure).
 struct FileLayer {
     virtual ~FileLayer() = default;
     // Opens as open(2) does, retrying after signals: the descriptor, or -1.
@@ -82,6 +88,14 @@ struct FileLayer {
     virtual int remove(const char* path);
     // Flushes a directory's entries (names made, renamed or removed in it) to disk: 0, or -1.
     virtual int flushDirectory(const char* directory);
+    // The status of a name, a link not followed (lstat): the existence check. 0, or -1.
+    virtual int status(const char* path, struct stat* result);
+    // Renames only when no file has the name `to` (renameat2 with RENAME_NOREPLACE): 0, or -1.
+    virtual int renameNoReplace(const char* from, const char* to);
+    // Gives a file a second name (a hard link): 0, or -1.
+    virtual int link(const char* from, const char* to);
+    // Sets the permissions of an open file (fchmod): 0, or -1.
+    virtual int changeMode(int fd, unsigned mode);
 };
 // Installs a file layer (nullptr restores the real one); returns the previous one.
 FileLayer* setFileLayer(FileLayer* layer);

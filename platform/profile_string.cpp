@@ -251,6 +251,15 @@ int createTemporary(platform::FileLayer& layer, const std::string& host, std::st
     return -1;
 }
 
+// Gives the new file the old one's permissions. A folder whose files take no permissions (FAT
+// through FUSE, some network file systems) refuses the change: that is no failure, as the file
+// there has the folder's permissions whatever is asked.
+bool keepMode(platform::FileLayer& layer, int fd, mode_t mode) {
+    if (layer.changeMode(fd, mode) == 0)
+        return true;
+    return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+}
+
 bool save(const std::string& host, const IniFile& ini) {
     std::string content(ini.hadByteOrderMark ? byteOrderMark : std::string_view());
     for (const auto& line : ini.lines) {
@@ -262,7 +271,7 @@ bool save(const std::string& host, const IniFile& ini) {
     const int fd = createTemporary(layer, host, name);
     if (fd < 0)
         return false;
-    bool ok = writeAll(layer, fd, content) && fchmod(fd, ini.mode) == 0 && layer.flush(fd) == 0;
+    bool ok = writeAll(layer, fd, content) && keepMode(layer, fd, ini.mode) && layer.flush(fd) == 0;
     ok = layer.close(fd) == 0 && ok;
     if (ok && layer.rename(name.c_str(), host.c_str(), true) == 0) {
         // The new name must survive a crash as well as the new bytes.

@@ -6,7 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "profiles/document_state.h"
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
 
@@ -39,7 +39,7 @@ void copyName(const char* from) {
 // OK in "LAGRESOM": 1 when the dialog ended, 0 when it stays open for a name.
 BOOL saveAsOk(HWND dialog) {
     if (profileFileCounter > lastCounterForSave) {
-        inform(dialog, "Too many stored password-profiles.");
+        inform(dialog, tooManyProfilesMessage);
         EndDialog(dialog, 1);
         return TRUE;
     }
@@ -80,7 +80,7 @@ void openEntry(HWND dialog, int32_t n) {
     std::array<char, 13> fileName{};
     const ExpectedEntry expected = lineEntry(dialog, n);
     // A line that no longer shows its entry (another copy changed the index) opens nothing.
-    if (readIndexEntryResult(n, name.data(), fileName.data(), 0, &expected).changed) {
+    if (readIndexEntry(n, name.data(), fileName.data(), 0, &expected).changed) {
         EndDialog(dialog, 1);
         return;
     }
@@ -114,21 +114,10 @@ void deleteSelected(HWND dialog) {
                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
             continue;
         }
-        std::array<char, 31> name{};
-        std::array<char, 13> fileName{};
         // Only marks the entry: positions and entry numbers agree until the compaction below.
-        // The entry is checked under the index's lock, so a stale line marks no other entry.
-        const IndexEntryResult entry = readIndexEntryResult(static_cast<int32_t>(i), name.data(),
-                                                            fileName.data(), 1, &expected);
-        // The file goes only once its entry is marked on disk: no live entry may name a
-        // missing file. A file whose entry could not be marked stays, and so does its entry.
-        if (entry.marked && fileName[0] != '\0') {
-            const std::optional<std::string> file =
-                storeFileName(fileName.data(), deleteErrorMessage);
-            if (file) {
-                rv::DELETEFILE(file->c_str());
-            }
-        }
+        // The entry is checked under the index's lock, so a stale line marks no other entry,
+        // and its file goes once the mark is on disk, unless another entry still names it.
+        const IndexEntryResult entry = deleteIndexEntry(static_cast<int32_t>(i), expected);
         // A mark that went in changes the numbers of the entries after the compaction.
         deleted = deleted || entry.markWritten;
     }

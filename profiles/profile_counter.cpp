@@ -1,5 +1,5 @@
 // The INI counter that names new profile files, and the index that must exist beside them.
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 
 #include "platform/file.h"
 #include "platform/path.h"
@@ -7,6 +7,7 @@
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -71,10 +72,32 @@ int16_t ensureProfileIndex() {
     if (!index) {
         return 0;
     }
-    if (platform::fileAttributes(index->c_str()) >= 0) {
+    switch (platform::nameKind(index->c_str())) {
+    case platform::NameKind::regularFile:
+    case platform::NameKind::otherFile:
         return 1;
+    case platform::NameKind::failed:
+        // Nothing is known of the index: it is left alone, never replaced by an empty one.
+        showStoreMessage(openErrorMessage);
+        return 0;
+    case platform::NameKind::missing:
+        break;
     }
-    return rv::CREATEFILE(profileIndexName) >= 0 ? 1 : 0;
+    // Made only where no file has the name: an index that another copy made meanwhile, and
+    // perhaps saved into, is the index, used as it is.
+    const HFILE made = platform::createNewFile(index->c_str());
+    if (made == HFILE_ERROR) {
+        if (errno == EEXIST) {
+            return 1;
+        }
+        showStoreMessage(createErrorMessage);
+        return 0;
+    }
+    // An empty index that is lost in a crash is made again at the next start: neither the close
+    // nor the flush of the directory can lose an entry.
+    _lclose(made);
+    platform::flushDirectoryOf(index->c_str());
+    return 1;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // Writing and reading one profile file through RECVAULT.
-#include "profiles/profile_store.h"
+#include "profiles/profile_save.h"
 
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -48,15 +48,7 @@ std::string temporaryNameFor(std::string_view fileName) {
 }
 } // namespace
 
-int16_t writeProfileFile(const char* fileName) {
-    const int16_t handle = rv::OPENSEQFILE(fileName, 1);
-    if (handle < 0) {
-        return 0;
-    }
-    return writeRecordsAndClose(handle) ? 1 : 0;
-}
-
-int16_t replaceProfileFile(const char* name, int16_t replace) {
+int16_t writeProfileFile(const char* name, int16_t replace) {
     // The file keeps the name it has on disk, whatever its case, so no second file appears.
     const std::optional<std::string> found = storeFileName(name, createErrorMessage);
     if (!found) {
@@ -74,19 +66,39 @@ int16_t replaceProfileFile(const char* name, int16_t replace) {
     if (platform::fileAttributes(temporary.c_str()) != -1) {
         platform::deleteFile(temporary.c_str());
     }
+    // A new name is reserved first, by making an empty file that must be new: the rename below
+    // then replaces only a file of this save's own, and needs neither hard links nor a rename
+    // that refuses to replace, which some folders (FAT through FUSE, network file systems)
+    // lack. A crash leaves the empty file, which the next change under the index's lock clears.
+    if (replace != 1) {
+        const HFILE reserved = platform::createNewFile(fileName);
+        if (reserved == HFILE_ERROR) {
+            showStoreMessage(createErrorMessage);
+            return 0;
+        }
+        _lclose(reserved); // nothing was written through it
+    }
+    // Takes back a reserved name that no new file took.
+    const auto release = [&] {
+        if (replace != 1) {
+            platform::deleteFile(fileName);
+        }
+    };
     const HFILE handle = platform::createNewFile(temporary.c_str());
     if (handle < 0) {
+        release();
         showStoreMessage(createErrorMessage);
         return 0;
     }
     if (!writeRecordsAndClose(static_cast<int16_t>(handle))) {
         platform::deleteFile(temporary.c_str());
+        release();
         return 0;
     }
-    const int16_t renamed = replace == 1 ? platform::renameFile(temporary.c_str(), fileName)
-                                         : platform::renameToNewFile(temporary.c_str(), fileName);
+    const int16_t renamed = platform::renameFile(temporary.c_str(), fileName);
     if (renamed < 0) {
         platform::deleteFile(temporary.c_str());
+        release();
         showStoreMessage(createErrorMessage);
         return 0;
     }
@@ -94,9 +106,7 @@ int16_t replaceProfileFile(const char* name, int16_t replace) {
         // The new file took its place but may not survive a crash: not shown as saved. A new
         // name that no entry will name is taken back.
         showStoreMessage(writeErrorMessage);
-        if (replace != 1) {
-            platform::deleteFile(fileName);
-        }
+        release();
         return 0;
     }
     return 1;

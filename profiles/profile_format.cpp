@@ -1,5 +1,5 @@
 // The byte layout of a profile file and the decimal text rules of the store.
-#include "profiles/profile_store.h"
+#include "profiles/profile_format.h"
 
 #include "options/option_rules.h"
 #include "options/options_values_from_profile.h"

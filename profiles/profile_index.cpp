@@ -1,5 +1,5 @@
 // Listing and reading entries of the profile index PWINDEX.INS.
-#include "profiles/profile_store.h"
+#include "profiles/profile_index.h"
 
 #include "platform/dialog.h"
 #include "platform/file.h"
@@ -97,14 +97,59 @@ void fillProfileList(HWND dialog, int16_t listId) {
     rv::CLOSEINDEXFILE(handle);
 }
 
-IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNameBuffer,
-                                      uint16_t mark, const ExpectedEntry* expected) {
+namespace {
+// Reads entry n through the open index, and with mark 1 marks it; the work of
+// readIndexEntry after the index is open (a mark needs the index's lock held).
+IndexEntryResult entryThrough(int16_t handle, int32_t n, char* nameBuffer, char* fileNameBuffer,
+                              uint16_t mark, const ExpectedEntry* expected) {
     IndexEntryResult result;
+    const int64_t offset = int64_t{indexRecordSize} * n;
+    const bool inRange = offset >= 0 && offset <= INT32_MAX;
+    const auto position = static_cast<int32_t>(offset);
+    if (!inRange || rv::POSITIONINDEXFILE(handle, position, 0) < 0) {
+        result.told = inRange; // POSITIONINDEXFILE has said why
+        return result;
+    }
+    RecVaultRecord record{};
+    const int16_t count = rv::READINDEXFILE(handle, record.bytes, indexRecordSize);
+    // The line a list showed, or the entry the document came from, may be stale: another
+    // copy of the program may have changed the index since. Another entry is not touched.
+    result.changed = count >= 0 && expected != nullptr && !isEntry(record, *expected);
+    if (result.changed) {
+        showStoreMessage(readErrorMessage);
+        record = RecVaultRecord{};
+    }
+    copyOut(entryNameOf(record), nameBuffer);
+    copyOut(fileNameOf(record), fileNameBuffer);
+    result.told = count < 0 || result.changed;
+    result.read = count > 0 && fileNameBuffer[0] != '\0';
+    // Marking writes the first byte alone, so nothing else of the record can change, and
+    // only a record that is there: marking past the end would grow the index. The mark
+    // goes to the disk before anything relies on it (the profile file's deletion).
+    if (mark == 1 && count > 0 && !result.changed &&
+        rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
+        RecVaultRecord deleted{};
+        const int16_t written = rv::WRITEINDEXFILE(handle, deleted, 1);
+        result.markWritten = written == 1;
+        result.marked = result.markWritten && platform::flushFile(handle) == 0;
+        // RECVAULT reports neither a short write nor the flush.
+        if (written == 0 || (result.markWritten && !result.marked)) {
+            showStoreMessage(writeErrorMessage);
+        }
+        result.told = result.told || !result.marked;
+    }
+    return result;
+}
+} // namespace
+
+IndexEntryResult readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark,
+                                const ExpectedEntry* expected) {
     nameBuffer[0] = '\0';
     fileNameBuffer[0] = '\0';
+    IndexEntryResult failed;
+    failed.told = true;
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
-        result.told = true;
-        return result;
+        return failed;
     }
     // A mark is a change of the index: it is made under the index's lock. An entry that is only
     // read needs no lock and no right to write: a read-only program directory or index still
@@ -116,44 +161,51 @@ IndexEntryResult readIndexEntryResult(int32_t n, char* nameBuffer, char* fileNam
         handle = rv::OPENINDEXFILE(index->c_str(), 0);
     }
     if (handle < 0) {
+        return failed;
+    }
+    IndexEntryResult result = entryThrough(handle, n, nameBuffer, fileNameBuffer, mark, expected);
+    if (rv::CLOSEINDEXFILE(handle) < 0) {
         result.told = true;
-        return result;
     }
-    const int64_t offset = int64_t{indexRecordSize} * n;
-    const bool inRange = offset >= 0 && offset <= INT32_MAX;
-    const auto position = static_cast<int32_t>(offset);
-    if (inRange && rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
-        RecVaultRecord record{};
-        const int16_t count = rv::READINDEXFILE(handle, record.bytes, indexRecordSize);
-        // The line a list showed, or the entry the document came from, may be stale: another
-        // copy of the program may have changed the index since. Another entry is not touched.
-        result.changed = count >= 0 && expected != nullptr && !isEntry(record, *expected);
-        if (result.changed) {
-            showStoreMessage(readErrorMessage);
-            record = RecVaultRecord{};
-        }
-        copyOut(entryNameOf(record), nameBuffer);
-        copyOut(fileNameOf(record), fileNameBuffer);
-        result.told = count < 0 || result.changed;
-        result.read = count > 0 && fileNameBuffer[0] != '\0';
-        // Marking writes the first byte alone, so nothing else of the record can change, and
-        // only a record that is there: marking past the end would grow the index. The mark
-        // goes to the disk before anything relies on it (the profile file's deletion).
-        if (mark == 1 && count > 0 && !result.changed &&
-            rv::POSITIONINDEXFILE(handle, position, 0) >= 0) {
-            RecVaultRecord deleted{};
-            const int16_t written = rv::WRITEINDEXFILE(handle, deleted, 1);
-            result.markWritten = written == 1;
-            result.marked = result.markWritten && platform::flushFile(handle) == 0;
-            // RECVAULT reports neither a short write nor the flush.
-            if (written == 0 || (result.markWritten && !result.marked)) {
-                showStoreMessage(writeErrorMessage);
-            }
-            result.told = result.told || !result.marked;
-        }
-    } else {
-        result.told = inRange; // POSITIONINDEXFILE has said why
+    return result;
+}
+
+bool fileNamedByAnotherEntry(int16_t handle, int32_t n, const char* fileName) {
+    const int32_t number = profileFileNumber(fileName);
+    bool named = false;
+    const bool read = readIndexRecords(handle, [&](int32_t at, const ProfileIndexRecord& record) {
+        const std::string_view field(record.fileName.data(),
+                                     strnlen(record.fileName.data(), record.fileName.size()));
+        named = at != n && record.entryName[0] != '\0' && profileFileNumber(field) == number;
+        return !named;
+    });
+    // An index that cannot be read may name the file: it is kept.
+    return named || !read;
+}
+
+IndexEntryResult deleteIndexEntry(int32_t n, const ExpectedEntry& expected) {
+    IndexEntryResult failed;
+    failed.told = true;
+    if (rv::CHANGEDIR(programDirectory.data()) < 0) {
+        return failed;
     }
+    const int16_t handle = openLockedIndex(2);
+    if (handle < 0) {
+        return failed;
+    }
+    std::array<char, 31> name{};
+    std::array<char, 13> fileName{};
+    IndexEntryResult result = entryThrough(handle, n, name.data(), fileName.data(), 1, &expected);
+    // The file goes only once its entry is marked on disk, so that no live entry names a
+    // missing file, and only when no other live entry names it too (an old index may hold two
+    // entries on one file). The lock is held throughout: no other copy's save names it anew.
+    if (result.marked && fileName[0] != '\0' &&
+        !fileNamedByAnotherEntry(handle, n, fileName.data())) {
+        if (const auto file = storeFileName(fileName.data(), deleteErrorMessage)) {
+            rv::DELETEFILE(file->c_str());
+        }
+    }
+    clearStoreLeftovers(handle);
     if (rv::CLOSEINDEXFILE(handle) < 0) {
         result.told = true;
     }
@@ -192,8 +244,4 @@ int16_t openLockedIndex(int16_t mode) {
     }
     showStoreMessage(indexBusyMessage);
     return -1;
-}
-
-void readIndexEntry(int32_t n, char* nameBuffer, char* fileNameBuffer, uint16_t mark) {
-    readIndexEntryResult(n, nameBuffer, fileNameBuffer, mark);
 }

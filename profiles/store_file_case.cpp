@@ -1,5 +1,5 @@
 // The store's files as DOS finds them: a folder copied from a FAT disk holds them in any case.
-#include "profiles/profile_store.h"
+#include "profiles/profile_index.h"
 
 #include "platform/path.h"
 

@@ -156,6 +156,14 @@ extern "C" int16_t REORGINDEXFILE() {
         return recvault::fail(recvault::kCreateError);
     }
     run.temporaryName = *temporaryName;
+    // A leftover copy that is no file (a link, a FIFO, a socket) is no copy of this library's
+    // and would make every compaction fail: its name is removed, while the lock is held, and
+    // the link is never followed nor the FIFO opened, so nothing it points at is touched. A
+    // leftover that is a file brings the question below, as ever.
+    if (platform::nameKind(temporaryName->c_str()) == platform::NameKind::otherFile &&
+        platform::deleteFile(temporaryName->c_str()) != 0) {
+        return recvault::fail(recvault::kCreateError); // no copy can be made in its place
+    }
     if (POSITIONINDEXFILE(run.index, 0, 0) == -1) {
         return -1;
     }

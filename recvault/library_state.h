@@ -2,6 +2,7 @@
 // The library's one set of state, shared by all of its callers, and the failure convention
 // every export follows.
 #include "platform/types.h"
+#include "recvault/messages.h"
 #include <array>
 #include <cstdint>
 
@@ -28,16 +29,5 @@ int16_t fail(const char* text);
 
 // Asks the question that comes before an existing file is replaced; true for OK only.
 bool confirmReplace();
-
-// The library's message texts.
-inline constexpr const char* kCreateError = "Error when creating file.";
-inline constexpr const char* kDeleteError = "Error when deleting file.";
-inline constexpr const char* kOpenError = "Error when opening file!?";
-inline constexpr const char* kCloseError = "Error when closing file.";
-inline constexpr const char* kReadError = "Error when reading file.";
-inline constexpr const char* kWriteError = "Error when writing file.";
-inline constexpr const char* kPositionError = "Error when positioning in file.";
-inline constexpr const char* kDirectoryError = "Error when moving to a new directory.";
-inline constexpr const char* kReplaceQuestion = "The file exist. Delete and create?";
 
 } // namespace recvault

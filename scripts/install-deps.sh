@@ -17,6 +17,7 @@ test_packages=(
   xdotool xclip python3 python3-pyatspi dbus-daemon dbus-x11 at-spi2-core
   dpkg-dev file lintian desktop-file-utils appstream man-db
   debhelper autopkgtest diffoscope-minimal
+  strace
 )
 packages=("${run_packages[@]}")
 case "${1-}" in

@@ -123,12 +123,16 @@ class AtomicTest : public StoreTest {
             {"PW000001.QRL", {oldAlpha}},
             {"PW000002.QRL",
              command == Command::save ? std::set{oldBeta, newBytes} : std::set{oldBeta}},
-            {"PW000003.QRL", {newBytes}},
+            // Empty: the new name reserved, which no entry names yet; the next change clears it.
+            {"PW000003.QRL", {newBytes, ""}},
         };
         const std::map<std::string, std::string> files = {
             {"alpha", "PW000001.QRL"}, {"beta", "PW000002.QRL"}, {"gamma", "PW000003.QRL"}};
         const auto live = liveEntries();
         EXPECT_EQ(live.count("alpha"), 1u) << where;
+        if (live.count("gamma") == 1) {
+            EXPECT_EQ(dir().read("PW000003.QRL"), newBytes) << where;
+        }
         if (command != Command::remove) {
             EXPECT_EQ(live.count("beta"), 1u) << where;
         }

@@ -92,14 +92,14 @@ TEST_F(SaveTest, EntryNumbersGoBeyond745) {
     EXPECT_EQ(dir().read("PWINDEX.INS").substr(800 * 44), indexEntry("Late", "PW000001.QRL"));
 }
 
-TEST_F(SaveTest, EntryAfterAPieceStartsAtTheNextRecord) {
+// A piece of a record that a cut-off write left is written over: it never becomes an entry.
+TEST_F(SaveTest, EntryAfterAPieceGoesOverIt) {
     const std::string piece = indexEntry("cut", "PW000009.QRL").substr(0, 20);
     dir().write("PWINDEX.INS", indexEntry("one", "PW000005.QRL") + piece);
     ASSERT_EQ(saveProfileAs("After"), 1);
-    EXPECT_EQ(documentState.indexRecord, 2);
-    EXPECT_EQ(dir().read("PWINDEX.INS"), indexEntry("one", "PW000005.QRL") + piece +
-                                             std::string(24, '\0') +
-                                             indexEntry("After", "PW000001.QRL"));
+    EXPECT_EQ(documentState.indexRecord, 1);
+    EXPECT_EQ(dir().read("PWINDEX.INS"),
+              indexEntry("one", "PW000005.QRL") + indexEntry("After", "PW000001.QRL"));
 }
 
 TEST_F(SaveTest, SaveAsWithoutAnIndexAppendsNothingAndStaysNew) {

@@ -112,17 +112,29 @@ TEST_F(CompactionTest, ALinkInTheIndexsPlaceIsNotFollowed) {
     EXPECT_FALSE(fs::exists(temporary()));
 }
 
-TEST_F(CompactionTest, ALinkInTheCopysPlaceIsRefusedAndItsTargetKept) {
+// A leftover copy that is no file of the library's own (a link, a FIFO) is removed before the
+// copy is made, never followed or opened: the compaction runs, asks nothing, and a link's target
+// stays as it was.
+TEST_F(CompactionTest, ALeftoverCopyThatIsNoFileIsRemovedAndItsTargetKept) {
     const Bytes original = A + marked(B) + C;
-    writeBytes(index(), original);
-    writeBytes(dir.host("target"), "not the program's");
-    fs::create_symlink(dir.host("target"), temporary());
-    recorder.answer(IDOK); // "The file exist. Delete and create?"
-    EXPECT_EQ(REORGINDEXFILE(), -1);
-    EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"The file exist. Delete and create?",
-                                                          "Error when creating file."}));
-    EXPECT_EQ(readBytes(dir.host("target")), "not the program's");
-    EXPECT_EQ(readBytes(index()), original);
+    for (const char* kind : {"link", "dangling link", "FIFO"}) {
+        SCOPED_TRACE(kind);
+        recorder.clear();
+        writeBytes(index(), original);
+        writeBytes(dir.host("target"), "not the program's");
+        if (std::string(kind) == "FIFO") {
+            ASSERT_EQ(::mkfifo(temporary().c_str(), 0600), 0);
+        } else {
+            fs::create_symlink(dir.host(std::string(kind) == "link" ? "target" : "gone"),
+                               temporary());
+        }
+        EXPECT_EQ(REORGINDEXFILE(), 0);
+        EXPECT_TRUE(recorder.boxes().empty());
+        EXPECT_EQ(readBytes(dir.host("target")), "not the program's");
+        EXPECT_FALSE(fs::exists(dir.host("gone")));
+        EXPECT_EQ(readBytes(index()), A + C);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporary())));
+    }
 }
 
 TEST_F(CompactionTest, AFifoInTheIndexsPlaceIsRefusedWithoutWaiting) {

@@ -9,6 +9,8 @@
 #include "platform/ui/opened_hook.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -76,6 +78,47 @@ QMessageBox::Icon iconOf(UINT flags) {
     }
 }
 
+// A button's mnemonic (its letter, with Alt or without) moves the focus to the button and then
+// pushes it, as the dialog manager does with the buttons of a dialog.
+class BoxMnemonics : public QObject {
+  public:
+    explicit BoxMnemonics(QMessageBox* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+        for (QAbstractButton* b : box->buttons())
+            b->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAbstractButton* button = buttonOf(*key);
+        if (!button)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The key comes as a key press, not as the toolkit's shortcut of the button.
+            event->accept();
+            return true;
+        }
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+
+  private:
+    QAbstractButton* buttonOf(const QKeyEvent& key) const {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return nullptr;
+        for (QAbstractButton* b : box_->buttons()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == key.key() && b->isEnabled())
+                return b;
+        }
+        return nullptr;
+    }
+
+    QMessageBox* box_;
+};
+
 // The box's own modal loop. Like the dialog loop it is a loop of the layer: besides the
 // toolkit's events it carries out the requests of a later copy of the program, so that a second
 // start while the box is open brings the box to the front. Other messages wait for the loop
@@ -117,6 +160,7 @@ int16_t showBox(const MessageBoxRequest& request) {
     box.setDefaultButton(standardOf(platform::defaultButton(request.flags)));
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
+    new BoxMnemonics(&box);
     openBoxes().push_back(OpenBox{&box, request.text, request.caption, request.flags});
     QTimer::singleShot(0, &box, [] { ui::notifyOpened(OpenedWindow{0, nullptr}); });
     runModally(box);

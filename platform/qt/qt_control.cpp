@@ -4,6 +4,7 @@
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/dialog_palette.h"
+#include "platform/qt/focus_mark.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
@@ -45,9 +46,11 @@ bool isShape(ControlKind k) {
 
 // The dialog manager's keys go to the layer whichever control has the focus, as keys of that
 // control: Enter and Esc (so that a push button with the focus takes Enter), Tab and Shift+Tab,
-// the caret keys of a list box, and typed letters outside an edit (mnemonics). Meanwhile a
-// push button with the focus shows itself as the default button, and the dialog's default
-// button gets its look back when the focus moves on to a control that is not a push button.
+// the caret keys of a list box, typed letters outside an edit and Alt with a letter anywhere
+// (mnemonics). The arrows of an edit move its caret as the layer's edit control has them move.
+// Meanwhile a push button with the focus shows itself as the default button, and the dialog's
+// default button gets its look back when the focus moves on to a control that is not a push
+// button.
 class DialogKeys : public QObject {
   public:
     DialogKeys(HWND control, HWND dialog, ControlKind kind, QObject* parent)
@@ -60,6 +63,13 @@ class DialogKeys : public QObject {
             }
             return QObject::eventFilter(watched, event);
         }
+        if (event->type() == QEvent::ShortcutOverride &&
+            isAltLetter(*static_cast<QKeyEvent*>(event))) {
+            // Alt with a letter is the dialog manager's mnemonic, not the toolkit's shortcut of
+            // the button whose text has the letter: the key comes as a key press instead.
+            event->accept();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress) {
             return QObject::eventFilter(watched, event);
         }
@@ -67,10 +77,21 @@ class DialogKeys : public QObject {
     }
 
   private:
+    static bool isAltLetter(const QKeyEvent& event) {
+        const int key = event.key();
+        return (event.modifiers() & Qt::AltModifier) &&
+               !(event.modifiers() & Qt::ControlModifier) &&
+               ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9));
+    }
+
     // True when the key went to the layer.
     bool forward(const QKeyEvent& event) const {
         const int key = event.key();
         const BYTE modifiers = modifiersOf(event.modifiers());
+        if (isAltLetter(event)) {
+            ui::keyInput(control_, virtualKeyOf(key), modifiers);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui::keyInput(control_, VK_RETURN);
             return true;
@@ -88,6 +109,9 @@ class DialogKeys : public QObject {
         if (kind_ == ControlKind::ListBox && isListKey(key)) {
             ui::keyInput(control_, virtualKeyOf(key), modifiers);
             return true;
+        }
+        if (kind_ == ControlKind::Edit && isArrow(key)) {
+            return moveEditCaret(event);
         }
         // Outside an edit and a list box the arrows are the dialog manager's (the toolkit's
         // buttons would move the focus as Tab does).
@@ -107,15 +131,39 @@ class DialogKeys : public QObject {
         return false;
     }
 
+    // The arrows of an edit move its caret as the layer's edit control has them move; true
+    // when the key was used.
+    bool moveEditCaret(const QKeyEvent& event) const {
+        auto* e = qobject_cast<QLineEdit*>(parent());
+        if (!e) {
+            return false;
+        }
+        ui::EditCaret now{e->cursorPosition(), e->cursorPosition()};
+        if (e->hasSelectedText()) {
+            now.anchor = now.caret == e->selectionStart() ? e->selectionEnd() : e->selectionStart();
+        }
+        const auto next =
+            ui::editCaretKey(now, static_cast<int32_t>(e->text().size()), virtualKeyOf(event.key()),
+                             modifiersOf(event.modifiers()));
+        if (!next) {
+            return false;
+        }
+        if (next->anchor == next->caret) {
+            e->setCursorPosition(next->caret);
+        } else {
+            e->setSelection(next->anchor, next->caret - next->anchor);
+        }
+        return true;
+    }
+
     static bool isArrow(int key) {
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
                key == Qt::Key_Right;
     }
 
     static bool isListKey(int key) {
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-               key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
-               key == Qt::Key_Space;
+        return isArrow(key) || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
+               key == Qt::Key_PageDown || key == Qt::Key_Space;
     }
 
     void showAsDefault(QPushButton* button, bool focused) const {
@@ -190,7 +238,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     switch (kind_) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new MarkedPushButton(parent);
         b->setAutoDefault(false);
         b->setDefault(kind_ == ControlKind::DefaultPushButton);
         QObject::connect(b, &QPushButton::clicked, b, [h] { ui::userClicked(h); });
@@ -200,9 +248,9 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     case ControlKind::RadioButton: {
         QAbstractButton* b = nullptr;
         if (kind_ == ControlKind::CheckBox) {
-            b = new QCheckBox(parent);
+            b = new MarkedCheckBox(parent);
         } else {
-            auto* r = new QRadioButton(parent);
+            auto* r = new MarkedRadioButton(parent);
             r->setAutoExclusive(false); // the dialog procedure keeps the groups
             b = r;
         }
@@ -241,7 +289,7 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
         return e;
     }
     case ControlKind::ListBox: {
-        auto* l = new QListWidget(parent);
+        auto* l = new MarkedList(h, parent);
         l->setSelectionMode((w.style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
         l->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -375,6 +423,8 @@ void ControlWindow::syncList(const ui::ControlState& s) {
                                              QItemSelectionModel::NoUpdate);
         l->scrollToItem(l->item(s.current));
     }
+    // The caret line's focus mark follows the layer's current line.
+    l->viewport()->update();
     reportPageLines();
 }
 

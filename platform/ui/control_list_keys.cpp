@@ -25,10 +25,13 @@ int32_t linesShown(HWND control, const ControlState& s) {
 int32_t lineForKey(WORD key, int32_t caret, int32_t count, int32_t page) {
     int32_t line = 0;
     switch (key) {
+    // Left and Right step through the lines as Up and Down do.
     case vk::up:
+    case vk::left:
         line = caret - 1;
         break;
     case vk::down:
+    case vk::right:
         line = caret + 1;
         break;
     case vk::home:
@@ -92,7 +95,8 @@ void moveCaret(HWND control, ControlState& s, int32_t line, WORD key, BYTE modif
 }
 
 bool movesFromTheTop(WORD key) {
-    return key == vk::up || key == vk::down || key == vk::pageUp || key == vk::pageDown;
+    return key == vk::up || key == vk::down || key == vk::left || key == vk::right ||
+           key == vk::pageUp || key == vk::pageDown;
 }
 
 } // namespace

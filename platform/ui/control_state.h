@@ -4,6 +4,7 @@
 // and the entry points through which a view reports what the user did.
 #include "platform/types.h"
 #include "platform/ui/window_table.h"
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,13 +117,27 @@ void userDoubleClicked(HWND control, int32_t line);
 // The user moved the focus to a control (a click); keys then start from it.
 void userFocused(HWND control);
 
-// A key for a list box: Up, Down, Home, End, Page Up, Page Down and Space move the caret and
-// select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when the key was a list key.
+// A key for a list box: Up, Down, Left, Right (as Up and Down), Home, End, Page Up, Page Down
+// and Space move the caret and select as Windows does (`modifiers`: FSHIFT, FCONTROL). True when
+// the key was a list key.
 bool listKeyDown(HWND control, ControlState& state, WORD key, BYTE modifiers);
 // A character typed in a list box: the caret goes to the next line after it that begins with
 // that character, without regard to case and wrapping round, and selects as a plain arrow key
 // does. True when a line was found.
 bool listCharTyped(HWND control, ControlState& state, char character);
+
+// The selection of a single-line edit as its caret keys see it: the end it was started from
+// and the end the caret is at (the same when nothing is selected).
+struct EditCaret {
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    bool operator==(const EditCaret&) const = default;
+};
+// Where an arrow key takes the caret of an edit holding `length` characters: Left and Up one
+// character back, Right and Down one on, from the caret's end of a selection; with Shift the
+// selection runs on from its anchor, without it nothing stays selected. nullopt for other keys
+// and with Ctrl or Alt, which the edit keeps as they are.
+std::optional<EditCaret> editCaretKey(EditCaret now, int32_t length, WORD key, BYTE modifiers);
 
 // Gives a dialog control the focus; an edit then has its whole text selected.
 void focusDialogControl(HWND control);

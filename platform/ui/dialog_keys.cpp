@@ -144,10 +144,12 @@ HWND mnemonicTarget(HWND dialog, char letter) {
     return 0;
 }
 
-// A mnemonic pushes its button, checks its box or radio button, and moves from a text or a
+// A mnemonic moves the focus to its button and pushes it (so that the focus is there when the
+// dialog stays open after the push), checks its box or radio button, and moves from a text or a
 // group box to the next tab stop after it.
 void useMnemonic(HWND dialog, HWND target) {
     if (isPushButton(target)) {
+        focusDialogControl(target);
         sendCommand(dialog, findWindow(target)->id);
     } else if (isKind(target, {ControlKind::CheckBox, ControlKind::RadioButton})) {
         focusDialogControl(target);

@@ -227,6 +227,36 @@ TEST_F(DarkTheme, TheOptionsKeepTheirColours) {
                            }}});
 }
 
+TEST_F(DarkTheme, TheFocusMarkIsBlackOnTheWhiteGround) {
+    command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
+                               const auto shot = [d] {
+                                   gui::settle();
+                                   return gui::widget(d, 102)->grab().toImage().convertToFormat(
+                                       QImage::Format_RGB32);
+                               };
+                               gui::widget(d, 101)->setFocus();
+                               const QImage without = shot();
+                               gui::press(d, Qt::Key_Tab); // "Seperate, if checked."
+                               const QImage with = shot();
+                               int marked = 0;
+                               int other = 0;
+                               for (int y = 0; y < with.height(); ++y) {
+                                   for (int x = 0; x < with.width(); ++x) {
+                                       if (with.pixel(x, y) == without.pixel(x, y)) {
+                                           continue;
+                                       }
+                                       const bool dot =
+                                           without.pixel(x, y) == qRgb(255, 255, 255) &&
+                                           with.pixel(x, y) == qRgb(0, 0, 0);
+                                       ++(dot ? marked : other);
+                                   }
+                               }
+                               EXPECT_GT(marked, 40);
+                               EXPECT_EQ(other, 0);
+                               gui::click(d, IDCANCEL);
+                           }}});
+}
+
 TEST_F(DarkTheme, SaveAsKeepsItsColours) {
     command(IDM_SAVEAS, {{"LAGRESOM", [](HWND d) {
                               gui::typeHere(d, "Alpha");

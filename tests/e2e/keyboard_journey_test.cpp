@@ -89,6 +89,37 @@ TEST_F(KeyboardJourney, SaveAsTwiceByTypingReplacesTheOfferedName) {
               indexRecord("Alpha", "PW000001.QRL") + indexRecord("Beta", "PW000002.QRL"));
 }
 
+TEST_F(KeyboardJourney, TheNameFieldsArrowsMoveTheCaretAsWindowsDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys; // after typing `before`
+        const char* before;
+        const char* after; // typed then (the offered name is the last one saved)
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"Left from a selection steps from the caret",
+         {{Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Up, Qt::ShiftModifier},
+          {Qt::Key_Down, Qt::NoModifier}},
+         "",
+         "x",
+         "Alphxa"},
+        {"Up steps back as Left", {{Qt::Key_Up, Qt::NoModifier}}, "a7n", " ", "a7 n"},
+    };
+    saveAs("Alpha");
+    for (const Case& c : cases) {
+        command(IDM_SAVEAS, {{"LAGRESOM", [&c](HWND d) {
+                                  gui::typeHere(d, c.before);
+                                  for (const auto& [k, modifiers] : c.keys) {
+                                      gui::press(d, k, modifiers);
+                                  }
+                                  typeAndEnter(c.after)(d);
+                              }}});
+        EXPECT_EQ(caption(), std::string("Quorrel - ") + c.saved) << c.name;
+    }
+}
+
 TEST_F(KeyboardJourney, TheOptionsLengthIsTypedOver) {
     command(IDM_OPTIONS, {{"CONFIG", [](HWND d) {
                                gui::typeHere(d, "12");
@@ -111,6 +142,8 @@ TEST_F(KeyboardJourney, OpenByKeysOrByTheFirstLetterAlone) {
         {"End", Qt::Key_End, "", "Quorrel - Gamma", 2},
         {"Down from no selection", Qt::Key_Down, "", "Quorrel - Alpha", 0},
         {"Page Down from no selection", Qt::Key_PageDown, "", "Quorrel - Alpha", 0},
+        {"Right from no selection", Qt::Key_Right, "", "Quorrel - Alpha", 0},
+        {"Left from no selection", Qt::Key_Left, "", "Quorrel - Alpha", 0},
         {"the first letter of Gamma", Qt::Key_G, "g", "Quorrel - Gamma", 2},
         // "&Not OK" has the letter N; in the list it is no mnemonic, and no line begins with it.
         {"the letter of Not OK", Qt::Key_N, "n", "Quorrel - Gamma", 2},
@@ -181,6 +214,62 @@ TEST_F(KeyboardJourney, DeleteByEndAndByShiftFromTheAnchor) {
     EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?",
                                                          "Delete password-profile: Beta ?"}));
     EXPECT_EQ(file("PWINDEX.INS"), "");
+}
+
+TEST_F(KeyboardJourney, DeleteByLeftRightAndTheMnemonicOfOk) {
+    threeProfiles();
+    // Left from no selection chooses the first line; Alt+O pushes OK.
+    boxes_->answer(IDOK);
+    command(IDM_DELETE, {{"LISTBOX2", [](HWND d) {
+                              gui::press(d, Qt::Key_Left);
+                              gui::press(d, Qt::Key_O, Qt::AltModifier);
+                          }}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Alpha ?"}));
+    boxes_->clear();
+    // Right twice, then Left: a plain arrow chooses its line alone.
+    boxes_->answer(IDOK);
+    command(IDM_DELETE, {{"LISTBOX2", keysAndEnter({{Qt::Key_Right, Qt::NoModifier},
+                                                    {Qt::Key_Right, Qt::NoModifier},
+                                                    {Qt::Key_Left, Qt::NoModifier}})}});
+    EXPECT_EQ(boxes_->texts(), (std::vector<std::string>{"Delete password-profile: Beta ?"}));
+    EXPECT_EQ(file("PWINDEX.INS"), indexRecord("Gamma", "PW000003.QRL"));
+}
+
+TEST_F(KeyboardJourney, AfterARefusalTheFocusIsOnTheButtonWhoseMnemonicWasTyped) {
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* dialog;
+        std::vector<int> keys; // before Alt+O
+    };
+    const Case cases[] = {
+        {"the options with no length", IDM_OPTIONS, "CONFIG", {Qt::Key_Backspace}},
+        {"Save as with no name", IDM_SAVEAS, "LAGRESOM", {}},
+        {"the Open list with nothing chosen", IDM_OPEN, "LISTBOX1", {}},
+        {"the Delete list with nothing chosen", IDM_DELETE, "LISTBOX2", {}},
+    };
+    threeProfiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_->clear();
+        QWidget* afterRefusal = nullptr;
+        QWidget* ok = nullptr;
+        command(c.command, {{c.dialog, [&](HWND d) {
+                                 ok = gui::widget(d, IDOK);
+                                 if (c.command == IDM_SAVEAS) {
+                                     gui::clear(gui::widget(d, 101));
+                                 }
+                                 for (const int k : c.keys) {
+                                     gui::press(d, k);
+                                 }
+                                 gui::press(d, Qt::Key_O, Qt::AltModifier);
+                                 afterRefusal = gui::focused(d);
+                                 gui::press(d, Qt::Key_Return); // OK again, refused again
+                                 gui::press(d, Qt::Key_Escape);
+                             }}});
+        EXPECT_EQ(afterRefusal, ok);
+        EXPECT_EQ(boxes_->boxes().size(), 2u);
+    }
 }
 
 TEST_F(KeyboardJourney, DeleteWithCtrlSpaceChoosesLinesApart) {

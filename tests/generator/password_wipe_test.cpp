@@ -44,6 +44,14 @@ class PasswordWipeTest : public ::testing::Test {
     }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed blocks resident in its quarantine, up to 256 MiB, which each of the
+// searches below would read through; a small quarantine keeps the run to seconds.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=1";
+}
+#endif
+
 TEST_F(PasswordWipeTest, ThePasswordsANewBatchReplacesAreNowhereInMemory) {
     // The stream hands out a refill's passwords over sixteen batches; the passwords handed out
     // in the batch of a refill lie at its end, past what the refill may write.

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,6 +28,7 @@ constexpr DialogItemTemplate items[] = {
     {107, "BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 110, 26, 60, 10, "Two"},
     {-1, "STATIC", SS_LEFT, 4, 100, 160, 20, "First\rsecond && third"},
     {108, "BUTTON", BS_GROUPBOX, 4, 124, 100, 30, " Group "},
+    {109, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 110, 130, 60, 14, "&Push"},
 };
 constexpr DialogTemplate controls{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                   0,
@@ -152,6 +155,49 @@ TEST_F(ControlTest, ASetTextShowsFromItsFirstCharacter) {
     });
 }
 
+// A walk of caret keys through "Alpha", first offered whole with the caret at its end, and
+// where the selection (anchor, caret) is after each key.
+struct CaretStep {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int anchor;
+    int caret;
+};
+
+TEST_F(ControlTest, ASingleLineEditsArrowsMoveTheCaretAsWindowsEditControlsDo) {
+    constexpr auto none = Qt::NoModifier;
+    constexpr auto shift = Qt::ShiftModifier;
+    const CaretStep walk[] = {
+        {Qt::Key_Left, none, 4, 4},  {Qt::Key_Left, none, 3, 3},   {Qt::Key_Up, none, 2, 2},
+        {Qt::Key_Up, none, 1, 1},    {Qt::Key_Down, none, 2, 2},   {Qt::Key_Up, shift, 2, 1},
+        {Qt::Key_Up, shift, 2, 0},   {Qt::Key_Down, shift, 2, 1},  {Qt::Key_Right, none, 2, 2},
+        {Qt::Key_Left, shift, 2, 1}, {Qt::Key_Left, shift, 2, 0},  {Qt::Key_Left, none, 0, 0},
+        {Qt::Key_Home, none, 0, 0},  {Qt::Key_Right, shift, 0, 1}, {Qt::Key_Right, shift, 0, 2},
+        {Qt::Key_Right, none, 3, 3}, {Qt::Key_End, none, 5, 5},    {Qt::Key_Home, shift, 5, 0},
+        {Qt::Key_Right, none, 1, 1}, {Qt::Key_Home, none, 0, 0},   {Qt::Key_End, shift, 0, 5},
+        {Qt::Key_Left, none, 4, 4},  {Qt::Key_Down, shift, 4, 5},
+    };
+    run([&](HWND d) {
+        send(d, 101, WM_SETTEXT, 0, textParam("Alpha"));
+        platform::ui::focusDialogControl(GetDlgItem(d, 101));
+        auto* e = static_cast<QLineEdit*>(gui::widget(d, 101));
+        EXPECT_EQ(e->selectedText(), "Alpha");
+        EXPECT_EQ(e->cursorPosition(), 5);
+        int step = 0;
+        for (const CaretStep& s : walk) {
+            gui::key(e, s.key, {}, s.modifiers);
+            const int caret = e->cursorPosition();
+            const int anchor = !e->hasSelectedText()          ? caret
+                               : caret == e->selectionStart() ? e->selectionEnd()
+                                                              : e->selectionStart();
+            EXPECT_EQ(anchor, s.anchor) << "step " << step;
+            EXPECT_EQ(caret, s.caret) << "step " << step;
+            ++step;
+        }
+        EXPECT_EQ(gui::text(d, 101), "Alpha");
+    });
+}
+
 TEST_F(ControlTest, ListKeepsInsertionOrderAndReportsItsSelection) {
     run([this](HWND d) {
         send(d, 103, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam("zeta"));
@@ -265,6 +311,107 @@ TEST_F(ControlTest, BordersAreBlackLinesAndAGroupBoxTitleInterruptsItsTopLine) {
         EXPECT_NE(image.pixelColor(QFontMetrics(group->font()).averageCharWidth() + 1, lineY),
                   QColor(Qt::black));
     });
+}
+
+QImage pictureOf(HWND d, int16_t id) {
+    gui::settle();
+    return gui::widget(d, id)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels that differ between a control with the focus and without it.
+struct Mark {
+    int pixels = 0;
+    int notInverted = 0; // pixels that are not the inverse of what they were
+    QRect bounds;
+};
+
+Mark markBetween(const QImage& without, const QImage& with) {
+    Mark m;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = without.pixel(x, y);
+            const QRgb b = with.pixel(x, y);
+            if (a == b) {
+                continue;
+            }
+            ++m.pixels;
+            m.bounds |= QRect(x, y, 1, 1);
+            if (b != qRgb(255 - qRed(a), 255 - qGreen(a), 255 - qBlue(a))) {
+                ++m.notInverted;
+            }
+        }
+    }
+    return m;
+}
+
+TEST_F(ControlTest, TheFocusShowsAsADottedMarkThatInvertsWhatItCoversAndGoesWithTheFocus) {
+    struct Case {
+        const char* name;
+        int16_t id;
+        int32_t selectedLine; // a list's line selected first, -1 none
+    };
+    const Case cases[] = {
+        {"check box", 105, -1},
+        {"radio button", 106, -1},
+        {"push button", 109, -1},
+        {"the caret line of a list, not selected", 104, -1},
+        {"a selected line of a list", 103, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run([&c](HWND d) {
+            for (const int16_t list : {103, 104}) {
+                for (const char* line : {"alpha", "beta", "gamma"}) {
+                    send(d, list, LB_INSERTSTRING, static_cast<WPARAM>(-1), textParam(line));
+                }
+            }
+            if (c.selectedLine >= 0) {
+                send(d, c.id, LB_SETCURSEL, static_cast<WPARAM>(c.selectedLine));
+            }
+            const HWND control = GetDlgItem(d, c.id);
+            QWidget* w = gui::widget(d, c.id);
+            platform::ui::focusDialogControl(GetDlgItem(d, 101));
+            const QImage unfocused = pictureOf(d, c.id);
+            // A push button with the focus also shows as the default one: the mark is what
+            // the focus adds to that.
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (button) {
+                button->setDefault(true);
+            }
+            const QImage without = pictureOf(d, c.id);
+            platform::ui::focusDialogControl(control);
+            ASSERT_TRUE(w->hasFocus());
+            const QImage with = pictureOf(d, c.id);
+            const Mark m = markBetween(without, with);
+            EXPECT_GT(m.pixels, 20);
+            EXPECT_EQ(m.notInverted, 0);
+            // A dotted line: no two marked pixels side by side along its edge.
+            EXPECT_LE(m.pixels, m.bounds.width() + m.bounds.height() + 2);
+            if (auto* list = qobject_cast<QListWidget*>(w)) {
+                // Round the whole caret line (the first while none is chosen).
+                const int line = c.selectedLine >= 0 ? c.selectedLine : 0;
+                const QRect lineRect =
+                    list->visualItemRect(list->item(line)).translated(list->viewport()->pos());
+                EXPECT_EQ(m.bounds.top(), lineRect.top());
+                EXPECT_EQ(m.bounds.bottom(), lineRect.bottom());
+                EXPECT_EQ(m.bounds.width(), list->viewport()->width());
+            } else if (button) {
+                // Inside the edge of the button.
+                EXPECT_EQ(m.bounds, w->rect().adjusted(3, 3, -3, -3));
+            } else {
+                // Round the text, right of the box or the circle.
+                const QFontMetrics metrics(w->font());
+                EXPECT_GT(m.bounds.left(), metrics.height() / 2);
+                EXPECT_GE(m.bounds.height(), metrics.height());
+                EXPECT_LT(m.bounds.height(), w->height());
+                EXPECT_GE(m.bounds.width(), metrics.horizontalAdvance(QString::fromLatin1(
+                                                platform::ui::findWindow(control)->text.c_str())));
+            }
+            // The mark goes with the focus.
+            platform::ui::focusDialogControl(GetDlgItem(d, 101));
+            EXPECT_TRUE(pictureOf(d, c.id) == unfocused);
+        });
+    }
 }
 
 TEST_F(ControlTest, CapitalsOfCodePage1252) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -247,6 +248,38 @@ TEST_F(DialogKeysTest, ListKeysMoveTheCaretAndSelectWhereItGoes) {
          {{vk::down}, {vk::down, shift}, {vk::up}},
          {1},
          1},
+        // Left and Right are Up and Down.
+        {"no selection, Right selects line 0", "KSINGLE", 5, {{vk::right}}, {0}, 0},
+        {"no selection, Left selects line 0", "KSINGLE", 5, {{vk::left}}, {0}, 0},
+        {"Right twice", "KSINGLE", 5, {{vk::right}, {vk::right}}, {1}, 1},
+        {"Right at the end stays", "KSINGLE", 3, {{vk::end}, {vk::right}}, {2}, 2},
+        {"Left at the top stays", "KSINGLE", 3, {{vk::down}, {vk::left}}, {0}, 0},
+        {"Right three times then Left",
+         "KSINGLE",
+         5,
+         {{vk::right}, {vk::right}, {vk::right}, {vk::left}},
+         {1},
+         1},
+        {"extended, Right selects its line alone", "KMANY", 5, {{vk::right}, {vk::right}}, {2}, 2},
+        {"extended, no selection, Left selects line 0", "KMANY", 5, {{vk::left}}, {0}, 0},
+        {"extended, Shift+Left extends from the anchor",
+         "KMANY",
+         3,
+         {{vk::right}, {vk::right}, {vk::left}, {vk::left, shift}},
+         {0, 1},
+         0},
+        {"extended, Shift+Right back towards the anchor",
+         "KMANY",
+         3,
+         {{vk::right}, {vk::right}, {vk::left}, {vk::left, shift}, {vk::right, shift}},
+         {1},
+         1},
+        {"extended, Ctrl+Right moves the caret alone",
+         "KMANY",
+         5,
+         {{vk::right}, {vk::right, ctrl}},
+         {1},
+         2},
     };
     for (const ListCase& c : cases) {
         std::vector<int32_t> seen;
@@ -508,6 +541,84 @@ TEST_F(DialogKeysTest, AltWithALetterIsAMnemonicInAnEditToo) {
     });
     EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(commands, (std::vector<WPARAM>{102, IDOK}));
+}
+
+std::vector<int16_t> focusAtCommand; // where the focus was when each command came
+
+BOOL focusRecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        focusAtCommand.push_back(focusedId());
+    }
+    return keysProc(dialog, message, wParam, lParam);
+}
+
+struct PushCase {
+    const char* name;
+    const char* dialog;
+    int16_t from;
+    Key key;        // a key press, or with key 0 the character below
+    char character; // typed
+    int16_t pushed;
+};
+
+TEST_F(DialogKeysTest, APushButtonsMnemonicMovesTheFocusToItThenPushesIt) {
+    const PushCase cases[] = {
+        {"Alt+O in an edit", "KTABS", 101, {'O', FALT}, 0, IDOK},
+        {"O on a check box", "KTABS", 102, {0}, 'o', IDOK},
+        {"Alt+N on a check box", "KRADIO", 102, {'N', FALT}, 0, IDCANCEL},
+        {"N on the other button", "KRADIO", 1, {0}, 'n', IDCANCEL},
+    };
+    for (const PushCase& c : cases) {
+        focusAtCommand.clear();
+        commands.clear();
+        int16_t after = 0;
+        run(
+            c.dialog, 0,
+            [&](HWND d) {
+                focusDialogControl(GetDlgItem(d, c.from));
+                if (c.key.key != 0) {
+                    press(GetFocus(), c.key);
+                } else {
+                    typeChar(GetFocus(), c.character);
+                }
+                after = focusedId();
+            },
+            focusRecordingProc);
+        EXPECT_EQ(commands, (std::vector<WPARAM>{static_cast<WPARAM>(c.pushed)})) << c.name;
+        EXPECT_EQ(focusAtCommand, (std::vector<int16_t>{c.pushed})) << c.name;
+        EXPECT_EQ(after, c.pushed) << c.name;
+    }
+}
+
+struct CaretCase {
+    const char* name;
+    EditCaret from;
+    Key key;
+    std::optional<EditCaret> to;
+};
+
+TEST_F(DialogKeysTest, AnEditsArrowsStepFromTheCaretsEndAndUpAndDownAreLeftAndRight) {
+    constexpr int32_t length = 5;
+    const CaretCase cases[] = {
+        {"Left with all selected, caret at the end", {0, 5}, {vk::left}, EditCaret{4, 4}},
+        {"Right with all selected, caret at the end", {0, 5}, {vk::right}, EditCaret{5, 5}},
+        {"Right with all selected, caret at the start", {5, 0}, {vk::right}, EditCaret{1, 1}},
+        {"Left with the caret at the selection's start", {2, 0}, {vk::left}, EditCaret{0, 0}},
+        {"Right with the caret at the selection's end", {0, 2}, {vk::right}, EditCaret{3, 3}},
+        {"Up is Left", {3, 3}, {vk::up}, EditCaret{2, 2}},
+        {"Down is Right", {3, 3}, {vk::down}, EditCaret{4, 4}},
+        {"Shift+Up extends", {2, 2}, {vk::up, shift}, EditCaret{2, 1}},
+        {"Shift+Down back towards the anchor", {2, 0}, {vk::down, shift}, EditCaret{2, 1}},
+        {"Shift+Left from the end", {0, 5}, {vk::left, shift}, EditCaret{0, 4}},
+        {"Shift+Right past the anchor", {2, 1}, {vk::right, shift}, EditCaret{2, 2}},
+        {"Left at the start stays", {0, 0}, {vk::left}, EditCaret{0, 0}},
+        {"Down at the end stays", {5, 5}, {vk::down}, EditCaret{5, 5}},
+        {"Ctrl+Left is the edit's own", {3, 3}, {vk::left, ctrl}, std::nullopt},
+        {"Home is the edit's own", {3, 3}, {vk::home}, std::nullopt},
+    };
+    for (const CaretCase& c : cases) {
+        EXPECT_EQ(editCaretKey(c.from, length, c.key.key, c.key.modifiers), c.to) << c.name;
+    }
 }
 
 TEST_F(DialogKeysTest, MnemonicLetters) {

@@ -2,6 +2,7 @@
 // keys and close, the mapping of dialog units.
 #include "platform/dialog.h"
 #include "platform/message.h"
+#include "platform/message_box.h"
 #include "platform/qt/native_window.h"
 #include "platform/resource.h"
 #include "platform/test_hook.h"
@@ -231,6 +232,72 @@ TEST_F(DialogTest, FocusGoesToTheFirstTabStopAndItemsAreFoundById) {
         EXPECT_TRUE(ok->isDefault());
         gui::click(dialog, IDOK);
     });
+}
+
+// Refuses the first Not OK with a message box, as a dialog refuses what it was given, and
+// records where the focus was when each command came.
+struct Refusal {
+    std::vector<QWidget*> focusAtCommand;
+    int boxes = 0;
+};
+Refusal refusal;
+
+BOOL refusingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND) {
+        return message == WM_INITDIALOG ? TRUE : FALSE;
+    }
+    refusal.focusAtCommand.push_back(platform::qt::controlWidget(GetFocus()));
+    if (wParam == IDCANCEL && refusal.boxes++ == 0) {
+        MessageBox(dialog, "Refused.", "caption", MB_ICONINFORMATION);
+        return FALSE;
+    }
+    EndDialog(dialog, 1);
+    return TRUE;
+}
+
+TEST_F(DialogTest, APushButtonsMnemonicMovesTheFocusToItBeforeItsPush) {
+    struct Case {
+        const char* name;
+        int16_t from;
+        int qtKey;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Alt+N in the edit", 101, Qt::Key_N, "", Qt::AltModifier},
+        {"N on another button", 7, Qt::Key_N, "n", Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refusal = {};
+        QWidget* afterBox = nullptr;
+        QWidget* notOk = nullptr;
+        platform::setOpenedHook([&](const platform::OpenedWindow& w) {
+            if (w.name == nullptr) { // the refusal
+                platform::answerMessageBox(IDOK);
+                return;
+            }
+            notOk = gui::widget(w.window, IDCANCEL);
+            gui::widget(w.window, c.from)->setFocus();
+            if (c.modifiers & Qt::AltModifier) {
+                // The toolkit's own shortcut of the button's text does not take the key.
+                QKeyEvent over(QEvent::ShortcutOverride, c.qtKey, c.modifiers);
+                over.ignore();
+                QApplication::sendEvent(gui::widget(w.window, c.from), &over);
+                EXPECT_TRUE(over.isAccepted());
+            }
+            gui::key(gui::widget(w.window, c.from), c.qtKey, QString::fromLatin1(c.text),
+                     c.modifiers);
+            gui::settle();
+            afterBox = gui::focused(w.window);
+            // Enter now pushes Not OK again, where the focus is.
+            gui::press(w.window, Qt::Key_Return);
+        });
+        DialogBox(1, "DTEST", owner_, refusingProc);
+        EXPECT_EQ(refusal.boxes, 2);
+        EXPECT_EQ(refusal.focusAtCommand, (std::vector<QWidget*>{notOk, notOk}));
+        EXPECT_EQ(afterBox, notOk);
+    }
 }
 
 } // namespace

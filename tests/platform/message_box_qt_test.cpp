@@ -6,6 +6,7 @@
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "tests/platform/ui_test_support.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -112,6 +113,45 @@ TEST_F(Boxes, EscapeAnswersCancelWhereTheBoxHasCancel) {
         QApplication::sendEvent(box, &escape);
     });
     EXPECT_EQ(MessageBox(0, "text", "caption", MB_YESNOCANCEL), IDCANCEL);
+}
+
+TEST_F(Boxes, AButtonsMnemonicMovesTheFocusToItThenPushesIt) {
+    struct Case {
+        UINT flags;
+        int key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        int16_t pushed;
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL, Qt::Key_N, "n", Qt::NoModifier, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_N, "", Qt::AltModifier, IDNO},
+        {MB_YESNO, Qt::Key_Y, "y", Qt::NoModifier, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Y, "", Qt::AltModifier, IDYES},
+    };
+    for (const Case& c : cases) {
+        bool focusedWhenPushed = false;
+        bool overrideTaken = false;
+        platform::setOpenedHook([&](const platform::OpenedWindow&) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* target =
+                box->button(c.pushed == IDNO ? QMessageBox::No : QMessageBox::Yes);
+            QObject::connect(target, &QAbstractButton::clicked, [&focusedWhenPushed, box, target] {
+                focusedWhenPushed = box->focusWidget() == target;
+            });
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent over(QEvent::ShortcutOverride, c.key, c.modifiers, c.text);
+            over.ignore();
+            QApplication::sendEvent(focus, &over);
+            overrideTaken = over.isAccepted();
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+            QApplication::sendEvent(focus, &press);
+        });
+        EXPECT_EQ(MessageBox(0, "text", "caption", c.flags), c.pushed) << c.key;
+        EXPECT_TRUE(focusedWhenPushed) << c.key;
+        EXPECT_TRUE(overrideTaken) << c.key;
+    }
 }
 
 TEST_F(Boxes, ATestHandlerComesBeforeTheToolkit) {

@@ -42,8 +42,9 @@ def journey(p):
     targets = p.selection("clipboard", "TARGETS").split()
     assert "x-kde-passwordManagerHint" in targets, targets
     assert p.selection("clipboard", "x-kde-passwordManagerHint") == "secret"
-    # Up twice in the list and Copy again: the first line, another passphrase.
-    p.key("shift+Tab", "shift+Tab", "Up", "Up", "Tab", "Tab", "c")
+    # From the button, the list's letter goes back to the list; Up twice and Copy again: the
+    # first line, another passphrase.
+    p.key("p", "Up", "Up", "Tab", "Tab", "c")
     first = copied(p, third)
     # The words' letter goes to their field; 3 and Enter draws three-word passphrases and
     # keeps the number.

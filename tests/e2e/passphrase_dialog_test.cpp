@@ -165,6 +165,26 @@ TEST_F(PassphraseDialog, ByKeyboardAlone) {
                                }}});
 }
 
+TEST_F(PassphraseDialog, AltWithItsLetterReachesEveryControlFromAnywhere) {
+    command(IDM_PASSPHRASES, {{"PASSPHRASES", [](HWND d) {
+                                   // From the list, where a letter alone chooses a line.
+                                   gui::press(d, Qt::Key_W, Qt::AltModifier);
+                                   EXPECT_EQ(gui::focused(d),
+                                             gui::widget(d, kPassphraseWordsField));
+                                   // From the words field, where a letter alone is typed.
+                                   gui::press(d, Qt::Key_P, Qt::AltModifier);
+                                   EXPECT_EQ(gui::focused(d), gui::widget(d, kPassphraseList));
+                                   const std::vector<std::string> shown = lines(d);
+                                   gui::press(d, Qt::Key_Down);
+                                   gui::press(d, Qt::Key_C, Qt::AltModifier);
+                                   EXPECT_EQ(platform::clipboardText(), shown[1]);
+                                   gui::press(d, Qt::Key_N, Qt::AltModifier);
+                                   EXPECT_NE(lines(d), shown);
+                                   gui::press(d, Qt::Key_L, Qt::AltModifier);
+                               }}});
+    EXPECT_TRUE(boxes_->boxes().empty());
+}
+
 TEST_F(PassphraseDialog, AKeptNumberOutsideThreeToTenGivesSix) {
     for (const char* kept : {"2", "11", "x", "07"}) {
         WritePrivateProfileString("Quorrel", "PassphraseWords", kept, iniPath.data());

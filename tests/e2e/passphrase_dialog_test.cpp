@@ -14,6 +14,7 @@
 #include "tests/e2e/journey_fixture.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <set>
 #include <sstream>
 #include <string>
@@ -210,6 +211,7 @@ TEST_F(PassphraseDialog, ADoubleClickCopiesItsLine) {
                                }}});
 }
 
+// Screen readers hear every control, and the list shows its eight lines whole.
 TEST_F(PassphraseDialog, ScreenReadersHearEveryControl) {
     command(IDM_PASSPHRASES,
             {{"PASSPHRASES", [](HWND d) {
@@ -219,6 +221,8 @@ TEST_F(PassphraseDialog, ScreenReadersHearEveryControl) {
                             "Words:");
                   auto* list = static_cast<QListWidget*>(gui::widget(d, kPassphraseList));
                   EXPECT_EQ(list->count(), 8);
+                  // All eight in view, none behind a scroll bar.
+                  EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
                   gui::click(d, IDCANCEL);
               }}});
 }

@@ -13,8 +13,10 @@
 #include "shell/shell_state.h"
 #include "tests/e2e/journey_fixture.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -223,6 +225,16 @@ TEST_F(PassphraseDialog, ScreenReadersHearEveryControl) {
                   EXPECT_EQ(list->count(), 8);
                   // All eight in view, none behind a scroll bar.
                   EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+                  // And the widest passphrase of ten words fits across.
+                  const QFontMetrics fm(list->font());
+                  int widest = 0;
+                  for (std::size_t i = 0; i < kPassphraseWordCount; ++i) {
+                      widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(
+                                                    passphraseWord(i).data(),
+                                                    static_cast<int>(passphraseWord(i).size()))));
+                  }
+                  EXPECT_LE(10 * widest + 9 * fm.horizontalAdvance('-'),
+                            list->viewport()->width() - 8);
                   gui::click(d, IDCANCEL);
               }}});
 }

@@ -85,7 +85,7 @@ TEST(Dialogs, HaveTheirFrameCaptionFontSizeAndControlCount) {
         {captionless, 0, 0, 160, 156, nullptr, 8},
         {captionless, 0, 0, 224, 90, nullptr, 4},
         {WS_POPUP | DS_MODALFRAME | DS_ABSALIGN, 69, 20, 224, 64, nullptr, 3},
-        {profile, 20, 20, 364, 130, "Quorrel - Passphrases", 9},
+        {profile, 20, 20, 452, 130, "Quorrel - Passphrases", 9},
     };
     for (std::size_t i = 0; i < std::size(kDialogs); ++i) {
         SCOPED_TRACE(kDialogs[i].name);

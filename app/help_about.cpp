@@ -1,14 +1,38 @@
 #include "app/help_about.h"
 
+#include "generator/engines/random_source.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "shell/shell_state.h"
+
+#include <array>
+#include <string_view>
 
 namespace {
 constexpr UINT kExitHelp = 1;
 constexpr UINT kUserManual = 3;
 constexpr UINT kOk = 1;
+
+// The heading of the technical text; the text below it tells how the classic generator draws.
+constexpr std::string_view kTechnicalHeading = "Technical documentation";
+
+// Under the system's generator the technical text tells what draws now.
+void tellTheGeneratorInUse(HWND dialog) {
+    if (currentRandomSource() != RandomSource::system) {
+        return;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != 0;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        std::array<char, 256> text{};
+        GetWindowText(child, text.data(), static_cast<int16_t>(text.size()));
+        if (std::string_view(text.data()).starts_with(kTechnicalHeading)) {
+            SetWindowText(child, kSystemTechnicalText);
+            return;
+        }
+    }
+}
 
 void tellManualFailed() {
     MessageBox(mainWindow, "Error when running WRITE.EXE", appCaption.data(),
@@ -44,6 +68,7 @@ BOOL PROCOK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 BOOL PROCHJELP(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         centreWindow(dialog, HWND_TOPMOST);
+        tellTheGeneratorInUse(dialog);
         return 1;
     }
     if (message != WM_COMMAND) {

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/help_about.h"
 #include "app/image_buttons.h"
+#include "app/open_at_start.h"
 #include "app/panel_commands.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
@@ -54,10 +55,12 @@ LRESULT onCreate(HWND window) {
     describePanel(window);
     describeTooltips(window);
     loadQuorrelSettings();
+    describeGenerator(window);
     loadFileCounter();
     // A fresh program directory gets an empty profile index, so that a first Save as works.
     ensureProfileIndex();
     newProfile();
+    openLastProfileAtStart();
     return 0;
 }
 
@@ -164,6 +167,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (!panelCommand(window, wParam)) {
             dispatchCommand(window, wParam);
         }
+        rememberLastProfile();
         return 0;
     case WM_SYSCOMMAND:
         if (wParam == SC_CLOSE) {

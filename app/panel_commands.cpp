@@ -3,17 +3,17 @@
 #include "app/passphrase_dialog.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
+#include "app/strength_dialog.h"
 #include "app/tooltips.h"
 #include "generator/batch/password_batch.h"
+#include "generator/engines/random_source.h"
 #include "generator/panel/batch_painting.h"
 #include "generator/rules/look_alikes.h"
 #include "generator/rules/password_profile.h"
-#include "generator/strength/password_strength.h"
 #include "platform/clipboard.h"
 #include "platform/context_menu.h"
 #include "platform/keyboard.h"
 #include "platform/message.h"
-#include "platform/message_box.h"
 #include "platform/secret_wipe.h"
 #include "shell/shell_state.h"
 
@@ -21,16 +21,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kStrengthExplanation =
-    "\nThe password space counts the different passwords that the password options can give. "
-    "The generator figure is what one password is worth as the generator really draws it (its "
-    "entropy): random lengths, characters written twice and the redraws of the unique rules "
-    "make some passwords likelier than others, so it can be less than the space. The most "
-    "likely password is the one an attacker tries first; its figure says how rare it is. "
-    "The classic generator starts each sequence from one of 65,536 seeds, so no password and "
-    "no batch has more than 16 bits, whatever its length. The system's random generator draws "
-    "every character afresh.";
 
 int16_t lowX(LPARAM lParam) {
     return static_cast<int16_t>(LOWORD(lParam));
@@ -65,12 +55,6 @@ void copyAll() {
     tellCopied(clipboardSeconds);
 }
 
-void showStrength(HWND window) {
-    const std::string text =
-        strengthReport(passwordProfile, currentRandomSource()) + kStrengthExplanation;
-    MessageBox(window, text.c_str(), appCaption.data(), MB_OK | MB_ICONINFORMATION);
-}
-
 void openMenu(HWND window, int16_t x, int16_t y) {
     platform::ContextMenuRequest menu{window, x, y, {}};
     menu.items = {
@@ -85,6 +69,8 @@ void openMenu(HWND window, int16_t x, int16_t y) {
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters",
          lookAlikesLeftOut() ? MF_CHECKED : MF_STRING, true},
+        {IDM_OPEN_AT_START, "Open the last profile at s&tart",
+         openAtStartChosen() ? MF_CHECKED : MF_STRING, true},
     };
     const UINT chosen = platform::showContextMenu(menu);
     // The command runs after this message, as one chosen from the menu bar would.
@@ -168,15 +154,19 @@ bool panelCommand(HWND window, WPARAM id) {
         copyAll();
         return true;
     case IDM_STRENGTH:
-        showStrength(window);
+        runModalDialog("STRENGTH", PROCSTRENGTH);
         return true;
     case IDM_PASSPHRASES:
         runPassphraseDialog();
         return true;
     case IDM_SYSTEM_RANDOM:
         toggleSystemRandom();
+        describeGenerator(window);
         // No password of the other generator stays on the panel to be copied.
         SendMessage(window, WM_COMMAND, IDB_NEXT, 0);
+        return true;
+    case IDM_OPEN_AT_START:
+        toggleOpenAtStart();
         return true;
     case IDM_LOOK_ALIKES:
         toggleLookAlikes();

@@ -4,6 +4,7 @@
 #include "generator/engines/random_source.h"
 #include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
+#include "profiles/document_state.h"
 #include "profiles/profile_store.h"
 #include "shell/shell_state.h"
 
@@ -15,6 +16,9 @@ uint32_t clipboardSeconds = kDefaultClipboardSeconds;
 
 namespace {
 constexpr const char* kSection = "Quorrel";
+
+bool openAtStart = false;
+std::string lastProfile; // as LastProfile holds it
 
 std::array<char, 32> readKey(const char* key, const char* fallback) {
     std::array<char, 32> value{};
@@ -75,6 +79,33 @@ void loadQuorrelSettings() {
     const bool classic = sameText(readKey("Random", "").data(), "classic");
     selectRandomSource(classic ? RandomSource::classic : RandomSource::system);
     leaveOutLookAlikes(sameText(readKey("LookAlikes", "").data(), "leave-out"));
+    openAtStart = sameText(readKey("OpenAtStart", "").data(), "last");
+    lastProfile = readKey("LastProfile", "").data();
+}
+
+bool openAtStartChosen() {
+    return openAtStart;
+}
+
+const std::string& lastProfileFile() {
+    return lastProfile;
+}
+
+void toggleOpenAtStart() {
+    openAtStart = !openAtStart;
+    WritePrivateProfileString(kSection, "OpenAtStart", openAtStart ? "last" : "off",
+                              iniPath.data());
+    rememberLastProfile();
+}
+
+void rememberLastProfile() {
+    const std::string current(documentState.entryFile.data());
+    if (!openAtStart || documentState.isNew != 0 || !isProfileFileName(current) ||
+        current == lastProfile) {
+        return;
+    }
+    lastProfile = current;
+    WritePrivateProfileString(kSection, "LastProfile", lastProfile.c_str(), iniPath.data());
 }
 
 void toggleSystemRandom() {

@@ -3,6 +3,7 @@
 // "Quorrel", read at start-up through the profile-string functions and written only when the
 // user changes them; a write that fails is told with "Error when writing file.".
 #include <cstdint>
+#include <string>
 
 // "ClipboardSeconds": how long a copied password stays on the clipboard (default 30; 0: it
 // stays until something else replaces it).
@@ -25,3 +26,15 @@ void keepPassphraseWords(int words);
 // The check item "Leave out look-alike characters": switches the filter and writes
 // "LookAlikes" ("leave-out" or "keep").
 void toggleLookAlikes();
+
+// "OpenAtStart": "last" opens the profile last opened or saved at start-up; anything else or
+// nothing starts with a new profile. "LastProfile": that profile's file name (PWnnnnnn.QRL),
+// recorded only while OpenAtStart is "last". Both are read by loadQuorrelSettings.
+bool openAtStartChosen();
+const std::string& lastProfileFile();
+// The check item "Open the last profile at start": switches the choice and writes
+// "OpenAtStart" ("last" or "off"); switched on, it records the current profile if it is saved.
+void toggleOpenAtStart();
+// After every command: while OpenAtStart is "last", a profile just opened or saved becomes
+// LastProfile (written only when it changed).
+void rememberLastProfile();

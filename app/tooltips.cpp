@@ -1,6 +1,7 @@
 #include "app/tooltips.h"
 
 #include "app/picture_button_parts.h"
+#include "generator/engines/random_source.h"
 #include "generator/panel/batch_painting.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
@@ -8,6 +9,14 @@
 void describeTooltips(HWND window) {
     for (const PictureButtonPart& b : pictureButtonParts) {
         platform::setAreaTooltip(window, b.area, b.name);
+    }
+}
+
+void describeGenerator(HWND window) {
+    if (currentRandomSource() == RandomSource::classic) {
+        platform::setAreaTooltip(window, passwordPanel, kClassicPanelTooltip);
+    } else {
+        platform::removeAreaTooltip(window, passwordPanel);
     }
 }
 

@@ -10,6 +10,11 @@ inline constexpr uint32_t kCopiedNoteMs = 2000;
 // At WM_CREATE and WM_DESTROY.
 void describeTooltips(HWND window);
 void forgetTooltips(HWND window);
+// While the classic generator draws, the panel tells so in its tooltip; under the system's
+// generator it has none. After start-up's settings and after every switch of generator.
+inline constexpr const char* kClassicPanelTooltip =
+    "Classic generator: one of 65,536 sequences. Right-click to change.";
+void describeGenerator(HWND window);
 
 // "Copied." and, unless the clipboard is never cleared (0), when it is.
 std::string copiedNote(uint32_t clearAfterSeconds);

@@ -10,6 +10,8 @@ namespace platform {
 
 // The tooltip shown while the pointer rests over the area (replacing one of the same area).
 void setAreaTooltip(HWND window, const RECT& area, const std::string& text);
+// Removes the tooltip of that area, if it has one.
+void removeAreaTooltip(HWND window, const RECT& area);
 // Removes the window's tooltips (before it is destroyed).
 void removeAreaTooltips(HWND window);
 // The tooltip of the area under the client point, empty when none.

@@ -29,6 +29,12 @@ BOOL IsWindow(HWND window);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// GetWindow: the first child window (in creation order, which for a dialog is template order),
+// or the next window with the same parent; 0 when there is none.
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND window, UINT relation);
+
 BOOL ShowWindow(HWND window, int16_t command);
 void UpdateWindow(HWND window);
 BOOL OpenIcon(HWND window); // restores a minimised window

@@ -76,26 +76,9 @@ ExpectedEntry lineEntry(HWND dialog, LRESULT line) {
 }
 
 void openEntry(HWND dialog, int32_t n) {
-    std::array<char, 31> name{};
-    std::array<char, 13> fileName{};
-    const ExpectedEntry expected = lineEntry(dialog, n);
-    // A line that no longer shows its entry (another copy changed the index) opens nothing.
-    if (readIndexEntry(n, name.data(), fileName.data(), 0, &expected).changed) {
-        EndDialog(dialog, 1);
-        return;
+    if (openIndexEntry(n, lineEntry(dialog, n))) {
+        dialogAccepted = 1;
     }
-    // A profile that could not be loaded (the user has been told why) is not taken over: the
-    // document keeps its own name, options and state, so it is never shown as this entry.
-    if (readProfileFile(fileName.data()) != 1) {
-        EndDialog(dialog, 1);
-        return;
-    }
-    copyName(name.data());
-    documentState.isNew = 0;
-    documentState.indexRecord = n;
-    documentState.entryFile = fileName;
-    setTitleNamed(name.data());
-    dialogAccepted = 1;
     EndDialog(dialog, 1);
 }
 
@@ -147,6 +130,27 @@ BOOL listOk(HWND dialog) {
 }
 
 } // namespace
+
+bool openIndexEntry(int32_t n, const ExpectedEntry& expected) {
+    std::array<char, 31> name{};
+    std::array<char, 13> fileName{};
+    // An entry that is no longer the one expected (another copy changed the index) opens
+    // nothing.
+    if (readIndexEntry(n, name.data(), fileName.data(), 0, &expected).changed) {
+        return false;
+    }
+    // A profile that could not be loaded (the user has been told why) is not taken over: the
+    // document keeps its own name, options and state, so it is never shown as this entry.
+    if (readProfileFile(fileName.data()) != 1) {
+        return false;
+    }
+    copyName(name.data());
+    documentState.isNew = 0;
+    documentState.indexRecord = n;
+    documentState.entryFile = fileName;
+    setTitleNamed(name.data());
+    return true;
+}
 
 int16_t promptSaveChanges(HWND owner, int16_t kind) {
     if (documentState.isDirty == 1) {

@@ -14,6 +14,7 @@ const DialogTemplate& deleteListDialog();                // "LISTBOX2"
 const DialogTemplate& helpDialog();                      // "HELP"
 const DialogTemplate& aboutDialog();                     // "ABOUT"
 const DialogTemplate& optionalReseedDialog();            // "VALGFRITT"
-// The program's own dialogs beyond the original ones.
+// The program's own dialogs beside the original ones.
+const DialogTemplate& strengthDialog(); // "STRENGTH"
 const DialogTemplate& passphrasesDialog(); // "PASSPHRASES"
 } // namespace resources

@@ -2,6 +2,7 @@
 
 #include "generator/strength/password_entropy.h"
 #include "generator/strength/password_space.h"
+#include "generator/strength/strength_verdict.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +16,6 @@ double classicAtMost(double bits, RandomSource source) {
 
 double passwordSpaceBits(const PasswordProfile& profile) {
     return countPasswords(profile).log2();
-}
-
-double generatorBits(const PasswordProfile& profile, RandomSource source) {
-    return classicAtMost(passwordEntropy(profile).shannonBits, source);
 }
 
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
@@ -41,5 +38,11 @@ std::string strengthReport(double spaceBits, double generatorBits, double mostLi
                   spaceBits, generatorBits,
                   classic ? "one of 65,536 sequences" : "the system's random generator",
                   mostLikelyBits);
-    return text;
+    return text + verdictLines(mostLikelyBits);
+}
+
+Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source) {
+    // 65,536 sequences are never more than poor, however the bits print.
+    return source == RandomSource::classic ? Verdict::poor
+                                           : verdictOf(mostLikelyBits(profile, source));
 }

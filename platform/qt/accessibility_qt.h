@@ -5,13 +5,17 @@
 
 class QAccessibleInterface;
 class QObject;
+class QWidget;
 
 namespace platform::qt {
 // Installs the interfaces for client areas and group boxes (a QApplication must exist).
 void installAccessibility();
-// Names each edit and list box of a dialog by its label (the text to its left on its row, else
-// the text above it) and each group box by its title.
+// Names each edit, list box and meter of a dialog by its label (the text to its left on its row,
+// else the text above it) and each group box by its title.
 void nameDialogControls(HWND dialog);
-// The interface of a radio button or a group box of a dialog, nullptr for any other object.
+// The interface of a radio button, a group box or a meter of a dialog, nullptr for any other
+// object.
 QAccessibleInterface* dialogControlInterface(QObject* object);
+// Tells screen readers that a meter's value or value text changed.
+void meterChanged(QWidget* meter);
 } // namespace platform::qt

@@ -1,12 +1,15 @@
 // Accessible names, descriptions and roles of dialog controls: an edit or a list box is named
 // by its label, any other control is described by the label on its row to its left, a group
-// box is a grouping named by its title, a radio button is a radio button.
+// box is a grouping named by its title, a radio button is a radio button, and a meter is a
+// progress bar whose value text (and description, which every reader speaks) is its window
+// text.
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/window_table.h"
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QRadioButton>
 #include <algorithm>
@@ -64,6 +67,35 @@ class RadioAccessible : public QAccessibleWidget {
     QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// A meter reads as a progress bar: its position within its range as the value, and its words
+// (the window text) as the value text. The toolkit's bridge to the desktop's readers carries
+// no value text, so the words are its description too.
+class MeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit MeterAccessible(MeterBar* meter)
+        : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value || t == QAccessible::Description) {
+            return meter()->valueText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return meter()->position(); }
+    void setCurrentValue(const QVariant&) override {} // a meter only shows
+    QVariant maximumValue() const override { return meter()->range(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    MeterBar* meter() const { return static_cast<MeterBar*>(widget()); }
+};
+
 bool isLabel(ui::ControlKind k) {
     return k == ui::ControlKind::TextLeft || k == ui::ControlKind::TextCentre ||
            k == ui::ControlKind::TextLeftNoWrap;
@@ -115,7 +147,20 @@ QAccessibleInterface* dialogControlInterface(QObject* object) {
     if (auto* group = dynamic_cast<GroupFrame*>(object)) {
         return new QAccessibleWidget(group, QAccessible::Grouping);
     }
+    if (auto* meter = dynamic_cast<MeterBar*>(object)) {
+        return new MeterAccessible(meter);
+    }
     return nullptr;
+}
+
+void meterChanged(QWidget* meter) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleValueChangeEvent value(meter, static_cast<MeterBar*>(meter)->position());
+    QAccessible::updateAccessibility(&value);
+    QAccessibleEvent words(meter, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&words);
 }
 
 void nameDialogControls(HWND dialog) {
@@ -136,7 +181,9 @@ void nameDialogControls(HWND dialog) {
             continue;
         }
         const Labels labels = labelsOf(*w, children);
-        const bool namedByLabel = kind == ui::ControlKind::Edit || kind == ui::ControlKind::ListBox;
+        const bool namedByLabel = kind == ui::ControlKind::Edit ||
+                                  kind == ui::ControlKind::ListBox ||
+                                  kind == ui::ControlKind::Meter;
         if (namedByLabel && (labels.left || labels.above)) {
             widget->setAccessibleName(labelText(labels.left ? labels.left : labels.above));
         }

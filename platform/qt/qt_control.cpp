@@ -1,6 +1,7 @@
 // One widget per dialog control, kept in step with the layer's control state.
 #include "platform/qt/qt_control.h"
 #include "platform/dialog.h"
+#include "platform/meter.h"
 #include "platform/qt/accessibility_qt.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/dialog_palette.h"
@@ -41,7 +42,8 @@ std::string toCp1252(const QString& text) {
 bool isShape(ControlKind k) {
     return k == ControlKind::GroupBox || k == ControlKind::BlackFrame ||
            k == ControlKind::BlackRect || k == ControlKind::Icon || k == ControlKind::TextLeft ||
-           k == ControlKind::TextCentre || k == ControlKind::TextLeftNoWrap;
+           k == ControlKind::TextCentre || k == ControlKind::TextLeftNoWrap ||
+           k == ControlKind::Meter;
 }
 
 // The dialog manager's keys go to the layer whichever control has the focus, as keys of that
@@ -309,6 +311,8 @@ QWidget* ControlWindow::makeWidget(const ui::Window& w, QWidget* parent) {
     case ControlKind::BlackFrame:
     case ControlKind::BlackRect:
         return new BlackShape(kind_ == ControlKind::BlackRect, parent);
+    case ControlKind::Meter:
+        return new MeterBar(parent);
     case ControlKind::Icon: {
         auto* label = new QLabel(parent);
         const auto bytes = platform::findIcon(w.text);
@@ -385,6 +389,13 @@ void ControlWindow::sync(const ui::Window& w) {
     case ControlKind::TextCentre:
     case ControlKind::TextLeftNoWrap:
         static_cast<QLabel*>(widget_)->setText(controlText(w.text, true));
+        break;
+    case ControlKind::Meter:
+        if (s) {
+            static_cast<MeterBar*>(widget_)->setMeter(s->meterPosition, s->meterRange,
+                                                      s->meterColour, controlText(w.text, false));
+        }
+        meterChanged(widget_);
         break;
     default:
         break;
@@ -557,7 +568,7 @@ void installDialogControls() {
     done = true;
     static ControlsView view;
     ui::setControlView(&view);
-    for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX"}) {
+    for (const char* name : {"BUTTON", "EDIT", "STATIC", "LISTBOX", meterClassName}) {
         registerNativeFactory(name, [](ui::Window& w, QWidget* parentClient) {
             return std::unique_ptr<NativeWindow>(new ControlWindow(w, parentClient));
         });

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -16,6 +17,28 @@ void BlackShape::paintEvent(QPaintEvent*) {
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+MeterBar::MeterBar(QWidget* parent) : QWidget(parent) {}
+
+void MeterBar::setMeter(uint16_t position, uint16_t range, COLORREF colour,
+                        const QString& valueText) {
+    position_ = position;
+    valueText_ = valueText;
+    range_ = range == 0 ? 1 : range;
+    colour_ = QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    update();
+}
+
+void MeterBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(inside, QColor(192, 192, 192));
+    const int filled = static_cast<int>(static_cast<int64_t>(inside.width()) *
+                                        std::min(position_, range_) / range_);
+    painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()), colour_);
 }
 
 GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) {}

@@ -20,6 +20,27 @@ class BlackShape : public QWidget {
     bool filled_;
 };
 
+// A meter: a black frame round a light-grey bar, filled from the left in its colour in
+// proportion to its position within its range. Its value text is what screen readers read.
+class MeterBar : public QWidget {
+  public:
+    explicit MeterBar(QWidget* parent);
+    void setMeter(uint16_t position, uint16_t range, COLORREF colour, const QString& valueText);
+    uint16_t position() const { return position_; }
+    uint16_t range() const { return range_; }
+    QColor colour() const { return colour_; }
+    QString valueText() const { return valueText_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    uint16_t position_ = 0;
+    uint16_t range_ = 100;
+    QColor colour_{0, 0, 0};
+    QString valueText_;
+};
+
 // A group box (BS_GROUPBOX): a black line round the rectangle, its top at half the text's
 // height, with the title written over the line near its left end.
 class GroupFrame : public QWidget {

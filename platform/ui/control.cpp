@@ -1,6 +1,7 @@
 // The control classes: their window procedures over ControlState, and the user's actions.
 #include "platform/dialog.h"
 #include "platform/message.h"
+#include "platform/meter.h"
 #include "platform/secret_wipe.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/dialog_state.h"
@@ -267,6 +268,30 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
     }
 }
 
+LRESULT meterMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case MTM_SETRANGE:
+        s.meterRange = wParam == 0 ? 1 : wParam;
+        break;
+    case MTM_SETPOS:
+        s.meterPosition = wParam;
+        break;
+    case MTM_SETCOLOUR:
+        s.meterColour = static_cast<COLORREF>(lParam);
+        break;
+    case MTM_GETPOS:
+        return s.meterPosition;
+    case MTM_GETRANGE:
+        return s.meterRange;
+    case MTM_GETCOLOUR:
+        return static_cast<LRESULT>(s.meterColour);
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+    notifyControlChanged(window);
+    return 0;
+}
+
 LRESULT buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return controlProc(window, message, wParam, lParam, buttonMessage);
 }
@@ -281,6 +306,10 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return controlProc(window, message, wParam, lParam, nullptr);
+}
+
+LRESULT meterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProc(window, message, wParam, lParam, meterMessage);
 }
 
 // The window of a control and its state, both nullptr unless it is a control of that kind.
@@ -348,16 +377,17 @@ ControlKind controlKind(std::string_view className, DWORD style) {
     if (is("LISTBOX")) {
         return ControlKind::ListBox;
     }
+    if (is(meterClassName)) {
+        return ControlKind::Meter;
+    }
     return kindOfStyle(staticKinds, style & 0x1F, ControlKind::TextLeft);
 }
 
 void registerControlClasses() {
     [[maybe_unused]] static const bool registered = [] {
         const std::pair<const char*, WNDPROC> classes[] = {
-            {"BUTTON", buttonProc},
-            {"EDIT", editProc},
-            {"STATIC", staticProc},
-            {"LISTBOX", listBoxProc},
+            {"BUTTON", buttonProc},   {"EDIT", editProc},          {"STATIC", staticProc},
+            {"LISTBOX", listBoxProc}, {meterClassName, meterProc},
         };
         for (const auto& [name, proc] : classes) {
             WNDCLASS wc{};

@@ -1,5 +1,6 @@
 #pragma once
-// The dialog controls inside the layer: the classes "BUTTON", "EDIT", "STATIC" and "LISTBOX",
+// The dialog controls inside the layer: the classes "BUTTON", "EDIT", "STATIC", "LISTBOX" and
+// "METER",
 // the state each control keeps (the truth of what it holds; a toolkit view only mirrors it),
 // and the entry points through which a view reports what the user did.
 #include "platform/types.h"
@@ -50,6 +51,7 @@ enum class ControlKind : uint8_t {
     BlackFrame,
     BlackRect,
     Icon,
+    Meter,
 };
 
 // An edit control that was never limited takes this many characters.
@@ -71,11 +73,14 @@ struct ControlState {
     int32_t pageLines = 0;            // list box: lines it shows (0: reckoned from its height)
     int32_t selectionStart = 0;       // edit: the selection the program set last
     int32_t selectionEnd = 0;
+    uint16_t meterRange = 100;  // meter: the position that fills the bar
+    uint16_t meterPosition = 0; // meter: how much of it is filled
+    COLORREF meterColour = 0;   // meter: the bar's colour
 };
 
 // The kind a template item makes (class name compared without regard to case).
 ControlKind controlKind(std::string_view className, DWORD style);
-// Registers the four control classes once.
+// Registers the five control classes once.
 void registerControlClasses();
 // The state of a control window, or nullptr when the handle is not a control.
 ControlState* controlState(HWND control);

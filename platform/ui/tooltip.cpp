@@ -46,6 +46,14 @@ void setAreaTooltip(HWND window, const RECT& area, const std::string& text) {
     list.push_back({area, text});
 }
 
+void removeAreaTooltip(HWND window, const RECT& area) {
+    const auto it = ui::areas().find(window);
+    if (it != ui::areas().end()) {
+        std::erase_if(it->second,
+                      [&](const ui::AreaTooltip& t) { return ui::sameArea(t.area, area); });
+    }
+}
+
 void removeAreaTooltips(HWND window) {
     ui::areas().erase(window);
 }

@@ -196,3 +196,17 @@ LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, L
     return proc ? proc(window, message, wParam, lParam)
                 : DefWindowProc(window, message, wParam, lParam);
 }
+
+HWND GetWindow(HWND window, UINT relation) {
+    if (relation == GW_CHILD) {
+        const std::vector<HWND> children = childrenOf(window);
+        return children.empty() ? 0 : children.front();
+    }
+    const Window* w = findWindow(window);
+    if (relation != GW_HWNDNEXT || !w || !(w->style & WS_CHILD)) {
+        return 0;
+    }
+    const std::vector<HWND> siblings = childrenOf(w->parent);
+    const auto at = std::find(siblings.begin(), siblings.end(), window);
+    return at == siblings.end() || at + 1 == siblings.end() ? 0 : *(at + 1);
+}

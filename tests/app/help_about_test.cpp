@@ -1,6 +1,8 @@
 // The Help and About dialogs through the real dialog manager: centred above other windows,
-// Esc closing neither, Enter and the buttons closing them, and the manual's launch.
+// Esc closing neither, Enter and the buttons closing them, the manual's launch, and the
+// technical text of the generator that draws.
 #include "app/help_about.h"
+#include "generator/engines/random_source.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/manual_window.h"
@@ -20,6 +22,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,42 @@ TEST_F(HelpAboutTest, EscClosesNeitherDialogButTheirButtonsDo) {
         EXPECT_EQ(dialogActive, 0);
     }
     EXPECT_TRUE(boxes_->boxes().empty());
+}
+
+// The texts of the dialog's controls in template order, as the program left them.
+std::vector<std::string> textsOf(HWND dialog) {
+    std::vector<std::string> texts;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+        char text[256] = {};
+        GetWindowText(c, text, sizeof text);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+TEST_F(HelpAboutTest, TheTechnicalTextTellsTheGeneratorThatDraws) {
+    const std::string classic = "Technical documentation\r\rTo reset the drawinglist the program "
+                                "calls 'srand' with 'GetTickCount()'. Characters in password "
+                                "draws by calling 'rand'.";
+    const std::string system = "Technical documentation\r\rCharacters in password are drawn from "
+                               "the system's random generator; the classic one is in the "
+                               "panel's menu.";
+    for (const auto& [source, expected] :
+         {std::pair{RandomSource::classic, classic}, std::pair{RandomSource::system, system}}) {
+        selectRandomSource(source);
+        std::vector<std::string> texts;
+        platform::setOpenedHook([&texts](const platform::OpenedWindow& w) {
+            texts = textsOf(w.window);
+            click(w.window, 1);
+        });
+        runModalDialog("HELP", PROCHJELP);
+        platform::setOpenedHook(nullptr);
+        ASSERT_EQ(texts.size(), 8u);
+        EXPECT_EQ(texts[6], expected);
+        // Nothing else of the dialog changes.
+        EXPECT_EQ(texts[4].rfind("The Quorrel is a tool", 0), 0u);
+        EXPECT_EQ(texts[7], "&User Manual");
+    }
 }
 
 TEST_F(HelpAboutTest, AManualThatCannotBeOpenedIsReported) {

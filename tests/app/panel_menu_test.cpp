@@ -8,7 +8,6 @@
 #include "generator/engines/random_source.h"
 #include "generator/rules/look_alikes.h"
 #include "generator/rules/password_profile.h"
-#include "generator/strength/password_strength.h"
 #include "platform/clipboard.h"
 #include "platform/context_menu.h"
 #include "platform/message.h"
@@ -77,24 +76,14 @@ class PanelMenuTest : public MainWindowTest {
         ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
         pump();
     }
-    std::string iniKey(const char* key) const {
-        std::array<char, 40> value{};
-        GetPrivateProfileString("Quorrel", key, "(none)", value.data(), 40, iniPath.data());
-        return value.data();
-    }
-
-    static std::string windowCaption() {
-        std::array<char, 80> text{};
-        GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
-        return text.data();
-    }
 
     std::vector<ShownItem> shown_;
     int opened_ = 0;
     std::string screenshot_;
 };
 
-std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false) {
+std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLeftOut = false,
+                                    bool openAtStart = false) {
     return {
         {IDM_COPY_PASSWORD, "&Copy password\tCtrl+C", false, marked, false, false},
         {IDM_COPY_ALL, "Copy &all passwords", false, true, false, false},
@@ -105,6 +94,7 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLef
         {IDM_PASSPHRASES, "Pass&phrases...", false, true, false, false},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters", false, true, true, lookAlikesLeftOut},
+        {IDM_OPEN_AT_START, "Open the last profile at s&tart", false, true, true, openAtStart},
     };
 }
 
@@ -163,49 +153,43 @@ TEST_F(PanelMenuTest, NewPasswordsDrawsAFreshBatchAndDropsTheMark) {
     EXPECT_EQ(markedLine, -1);
 }
 
-TEST_F(PanelMenuTest, PasswordStrengthTellsTheFiguresOfTheCurrentProfile) {
+TEST_F(PanelMenuTest, PasswordStrengthOpensTheStrengthDialogOverEitherGenerator) {
     for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
         selectRandomSource(source);
-        boxes_->clear();
+        shell_testing::OpenedDialogs opened;
         rightClickLine(0, IDM_STRENGTH);
-        ASSERT_EQ(boxes_->boxes().size(), 1u);
-        const platform::MessageBoxRequest& box = boxes_->boxes()[0];
-        const std::string report = strengthReport(passwordProfile, source);
-        EXPECT_EQ(box.text.substr(0, report.size()), report);
-        EXPECT_NE(box.text.find("one of 65,536 seeds"), std::string::npos);
-        EXPECT_NE(box.text.find("16 bits"), std::string::npos);
-        EXPECT_EQ(box.caption, "TARVELIN v.3.1");
-        EXPECT_EQ(box.flags, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(opened.names, std::vector<std::string>{"STRENGTH"});
+        EXPECT_TRUE(boxes_->boxes().empty());
     }
 }
 
 TEST_F(PanelMenuTest, TheCheckItemSwitchesTheGeneratorAndWritesRandomOnlyWhenChanged) {
-    EXPECT_EQ(iniKey("Random"), "(none)") << "start-up writes nothing";
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "(none)") << "start-up writes nothing";
     EXPECT_EQ(currentRandomSource(), RandomSource::system) << "a fresh folder draws strong";
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, true));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::classic);
-    EXPECT_EQ(iniKey("Random"), "classic");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "classic");
     rightClickLine(0, 0);
     EXPECT_EQ(shown_, expectedMenu(true, false));
     rightClickLine(0, IDM_SYSTEM_RANDOM);
     EXPECT_EQ(currentRandomSource(), RandomSource::system);
-    EXPECT_EQ(iniKey("Random"), "system");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "system");
     // The other keys of the file stay.
     EXPECT_NE(directory_->dir().read("TARVELIN.INI").find("[Quorrel]"), std::string::npos);
 }
 
 TEST_F(PanelMenuTest, ASwitchOfGeneratorDrawsANewBatchAndLeavesTheDocumentAlone) {
     // The new, unsaved document of the start.
-    const std::string caption = windowCaption();
+    const std::string caption = shell_testing::windowCaption();
     const DocumentState document = documentState;
     for (int toggle = 0; toggle < 2; ++toggle) {
         const PasswordBatch before = passwordBatch;
         rightClickLine(5, IDM_SYSTEM_RANDOM);
         EXPECT_NE(passwordBatch, before) << toggle;
         EXPECT_EQ(markedLine, -1) << toggle;
-        EXPECT_EQ(windowCaption(), caption) << toggle;
+        EXPECT_EQ(shell_testing::windowCaption(), caption) << toggle;
         EXPECT_EQ(documentState.isDirty, document.isDirty) << toggle;
         EXPECT_EQ(documentState.isNew, document.isNew) << toggle;
     }
@@ -217,8 +201,8 @@ TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenCh
     const PasswordBatch before = passwordBatch;
     rightClickLine(2, IDM_LOOK_ALIKES);
     EXPECT_TRUE(lookAlikesLeftOut());
-    EXPECT_EQ(iniKey("LookAlikes"), "leave-out");
-    EXPECT_EQ(iniKey("Random"), "(none)");
+    EXPECT_EQ(shell_testing::quorrelKey("LookAlikes"), "leave-out");
+    EXPECT_EQ(shell_testing::quorrelKey("Random"), "(none)");
     EXPECT_NE(passwordBatch, before);
     EXPECT_EQ(markedLine, -1);
     for (int i = 0; i < 50; ++i) {
@@ -232,7 +216,7 @@ TEST_F(PanelMenuTest, TheLookAlikeItemLeavesThemOutDrawsAgainAndWritesOnlyWhenCh
     EXPECT_EQ(shown_, expectedMenu(true, true, true));
     rightClickLine(0, IDM_LOOK_ALIKES);
     EXPECT_FALSE(lookAlikesLeftOut());
-    EXPECT_EQ(iniKey("LookAlikes"), "keep");
+    EXPECT_EQ(shell_testing::quorrelKey("LookAlikes"), "keep");
     EXPECT_EQ(std::memcmp(&passwordProfile, &profile, sizeof profile), 0)
         << "the profile is never changed";
 }
@@ -275,28 +259,6 @@ TEST_F(PanelMenuTest, StartUpReadsTheSection) {
     restartWithIni("[Quorrel]\nClipboardSeconds=7\n");
     rightClickLine(1, IDM_COPY_PASSWORD);
     EXPECT_EQ(platform::clipboardClearSeconds(), 7u);
-}
-
-TEST_F(PanelMenuTest, ScreenshotOfTheStrengthBox) {
-    const std::string dir = std::string(std::getenv("QUORREL_BIN_DIR")) + "/../screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string png = dir + "/password-strength.png";
-    std::filesystem::remove(png);
-    // The toolkit's own box this time, answered once it is on the screen.
-    boxes_.reset();
-    std::string shownText;
-    platform::setOpenedHook([&](const platform::OpenedWindow& w) {
-        if (w.name == nullptr) {
-            shownText = platform::openMessageBoxText();
-            EXPECT_TRUE(platform::saveMessageBoxImage(png.c_str()));
-            platform::answerMessageBox(IDOK);
-        }
-    });
-    rightClickLine(0, IDM_STRENGTH);
-    platform::setOpenedHook(nullptr);
-    boxes_ = std::make_unique<testing_support::MessageBoxRecorder>();
-    EXPECT_EQ(shownText.rfind("password space: ", 0), 0u) << shownText;
-    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 TEST_F(PanelMenuTest, ScreenshotOfTheMenu) {
@@ -349,7 +311,7 @@ TEST_F(PanelMenuTest, ASettingThatCannotBeWrittenIsToldOnceForEachCommandThatWri
     boxes_->clear();
     rightClickLine(0, IDM_LOOK_ALIKES);
     EXPECT_TRUE(boxes_->boxes().empty());
-    EXPECT_EQ(iniKey("LookAlikes"), lookAlikesLeftOut() ? "leave-out" : "keep");
+    EXPECT_EQ(shell_testing::quorrelKey("LookAlikes"), lookAlikesLeftOut() ? "leave-out" : "keep");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/paint.h"
+#include "platform/profile_string.h"
 #include "platform/qt/native_window.h"
 #include "platform/test_hook.h"
 #include "platform/window.h"
@@ -18,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
 
 namespace shell_testing {
 
@@ -145,6 +147,18 @@ COLORREF shownPixel(HWND window, int x, int y) {
 void clickTheSafe() {
     mouse(mainWindow, Mouse::Press, 80, 120);
     mouse(mainWindow, Mouse::Release, 80, 120);
+}
+
+std::string windowCaption() {
+    std::array<char, 80> text{};
+    GetWindowText(mainWindow, text.data(), static_cast<int16_t>(text.size()));
+    return text.data();
+}
+
+std::string quorrelKey(const char* key) {
+    std::array<char, 40> value{};
+    GetPrivateProfileString("Quorrel", key, "(none)", value.data(), 40, iniPath.data());
+    return value.data();
 }
 
 std::vector<COLORREF> panelPixels() {

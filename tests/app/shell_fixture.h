@@ -42,6 +42,11 @@ struct ShownImage {
 ShownImage shownImage(HWND window);
 // A click on the safe, the picture that draws a new batch, in the main window.
 void clickTheSafe();
+// The main window's caption.
+std::string windowCaption();
+// A key of TARVELIN.INI's section "Quorrel" as the program would read it; "(none)" when it is
+// not there.
+std::string quorrelKey(const char* key);
 // What the main window shows of the password panel, where the eight passwords are written.
 std::vector<COLORREF> panelPixels();
 

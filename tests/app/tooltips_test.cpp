@@ -1,15 +1,18 @@
 // The main window's tooltips on the real widgets: a note at the panel after each copy, with the
-// clipboard's clearing time, and a tooltip naming each picture button; neither changes a pixel
-// of the window.
+// clipboard's clearing time, a tooltip naming each picture button, and one over the panel
+// while the classic generator draws; none changes a pixel of the window.
+#include "app/main_window.h"
 #include "app/panel_commands.h"
 #include "app/quorrel_settings.h"
 #include "app/tooltips.h"
+#include "generator/engines/random_source.h"
 #include "platform/clipboard.h"
 #include "platform/message.h"
 #include "platform/qt/native_window.h"
 #include "platform/tooltip.h"
 #include "shell/shell_state.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/program/program_session.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -119,6 +122,40 @@ TEST_F(TooltipsTest, ThePictureButtonsNameTheirAction) {
         }
     }
     EXPECT_TRUE(sameShown(before, shell_testing::shownImage(mainWindow)));
+}
+
+// What the toolkit shows when the pointer rests at a client point of the main window: the
+// tooltip's text, or empty when it shows none.
+std::string restingTip(int x, int y) {
+    QWidget* client = platform::qt::clientWidgetOf(mainWindow);
+    QToolTip::hideText();
+    QHelpEvent ask(QEvent::ToolTip, QPoint(x, y), client->mapToGlobal(QPoint(x, y)));
+    QApplication::sendEvent(client, &ask);
+    return ask.isAccepted() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST_F(TooltipsTest, ThePanelTellsTheClassicGeneratorWhileItDraws) {
+    const std::string classic =
+        "Classic generator: one of 65,536 sequences. Right-click to change.";
+    // The system's generator, the default: no tooltip over the panel.
+    EXPECT_EQ(restingTip(300, 100), "");
+    PostMessage(mainWindow, WM_COMMAND, IDM_SYSTEM_RANDOM, 0);
+    pump();
+    ASSERT_EQ(currentRandomSource(), RandomSource::classic);
+    for (const auto& [x, y] : {std::pair{300, 100}, std::pair{185, 48}, std::pair{446, 202}}) {
+        EXPECT_EQ(restingTip(x, y), classic) << x << "," << y;
+    }
+    // The picture buttons keep theirs.
+    EXPECT_EQ(restingTip(80, 120), "New passwords");
+    PostMessage(mainWindow, WM_COMMAND, IDM_SYSTEM_RANDOM, 0);
+    pump();
+    EXPECT_EQ(restingTip(300, 100), "");
+    // A start under the classic generator shows it from the first batch.
+    testing_support::closeProgram();
+    directory_->dir().write("TARVELIN.INI", "[Quorrel]\nRandom=classic\n");
+    ASSERT_EQ(initInstance(1, SW_SHOWNORMAL), 1);
+    pump();
+    EXPECT_EQ(restingTip(300, 100), classic);
 }
 
 } // namespace

@@ -56,15 +56,19 @@ class Display:
 
 
 class Program:
-    """tarvelin in a fresh program directory with the given TARVELIN.INI."""
+    """tarvelin in a fresh program directory with the given TARVELIN.INI, or, with `again`, in
+    the directory of a program closed with keep=True."""
 
-    def __init__(self, display, ini="", extra_env=None):
+    def __init__(self, display, ini="", extra_env=None, again=None):
         self.display = display
-        self.home = tempfile.mkdtemp(prefix="quorrel-desktop-")
-        self.runtime = os.path.join(self.home, "runtime")
-        os.mkdir(self.runtime, 0o700)
-        self.directory = os.path.join(self.home, "program")
-        os.mkdir(self.directory)
+        if again is None:
+            self.home = tempfile.mkdtemp(prefix="quorrel-desktop-")
+            self.runtime = os.path.join(self.home, "runtime")
+            os.mkdir(self.runtime, 0o700)
+            self.directory = os.path.join(self.home, "program")
+            os.mkdir(self.directory)
+        else:
+            self.home, self.runtime, self.directory = again.home, again.runtime, again.directory
         if ini:
             with open(os.path.join(self.directory, "TARVELIN.INI"), "w") as f:
                 f.write(ini)
@@ -81,14 +85,6 @@ class Program:
         self.tool("xdotool", "windowfocus", "--sync", self.window)
         height = int(self.geometry()[1])
         self.menu_bar = height - 250  # the client area is 458 x 250 below the menu bar
-
-    def ini_text(self):
-        """TARVELIN.INI as it is now; empty until the program has written it."""
-        try:
-            with open(os.path.join(self.directory, "TARVELIN.INI")) as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
 
     def find_window(self, title):
         out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
@@ -140,7 +136,18 @@ class Program:
         result = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=10)
         return result.stdout if result.returncode == 0 else None
 
-    def close(self):
+    def path(self, name):
+        return os.path.join(self.directory, name)
+
+    def ini_text(self):
+        """TARVELIN.INI as it is now; empty until the program has written it."""
+        try:
+            with open(self.path("TARVELIN.INI"), encoding="latin-1") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def close(self, keep=False):
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -148,7 +155,8 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
+        if not keep:
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 class ReaderDesktop:

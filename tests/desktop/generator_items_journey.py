@@ -43,6 +43,5 @@ def check_items(p):
     assert p.tool("xdotool", "getwindowname", p.window).startswith("Quorrel -  (new")
 
 
-
 if __name__ == "__main__":
     ds.run_journey(main)

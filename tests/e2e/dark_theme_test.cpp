@@ -1,6 +1,7 @@
-// The dialogs under a dark desktop palette: the options, Save as, the Open list, Help and the
-// passphrases keep the fixed Windows colours, and every text stands out from its ground at 4.5:1
-// or more. The text's pixels are found by drawing each dialog twice, with and without its texts.
+// The dialogs under a dark desktop palette: the options, Save as, the Open list, Help, the
+// strength dialog and the passphrases keep the fixed Windows colours, and every text stands out
+// from its ground at 4.5:1 or more. The text's pixels are found by drawing each dialog twice,
+// with and without its texts.
 #include "app/panel_commands.h"
 #include "platform/qt/dialog_palette.h"
 #include "platform/qt/native_window.h"
@@ -287,6 +288,21 @@ TEST_F(DarkTheme, HelpKeepsItsColours) {
                             expectReadable(d, "HELP", IDOK);
                             gui::click(d, IDOK);
                         }}});
+}
+
+TEST_F(DarkTheme, TheStrengthDialogKeepsItsColoursAndItsMeter) {
+    command(IDM_STRENGTH, {{"STRENGTH", [](HWND d) {
+                                auto* meter =
+                                    static_cast<platform::qt::MeterBar*>(gui::widget(d, 107));
+                                EXPECT_EQ(meter->colour(), QColor(255, 0, 0));
+                                const QImage bar = meter->grab().toImage();
+                                EXPECT_EQ(bar.pixelColor(3, bar.height() / 2), QColor(255, 0, 0));
+                                EXPECT_EQ(bar.pixelColor(bar.width() - 3, bar.height() / 2),
+                                          QColor(192, 192, 192));
+                                EXPECT_EQ(bar.pixelColor(0, 0), QColor(0, 0, 0));
+                                expectReadable(d, "STRENGTH", IDOK);
+                                gui::click(d, IDOK);
+                            }}});
 }
 
 TEST_F(DarkTheme, AMessageBoxOverADialogFollowsTheDesktop) {

@@ -1,5 +1,11 @@
 // Every text of every dialog of the program fits its rectangle in the dialog font, measured on
-// the real widgets at the fixed base units.
+// the real widgets at the fixed base units: the templates' texts and those the procedures write.
+#include "app/help_about.h"
+#include "app/strength_dialog.h"
+#include "generator/engines/random_source.h"
+#include "generator/rules/default_pools.h"
+#include "generator/rules/password_profile.h"
+#include "generator/rules/strong_profile.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_control.h"
 #include "platform/resource.h"
@@ -101,8 +107,44 @@ TEST_P(DialogTextFit, EveryTextFitsItsRectangle) {
     EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
 }
 
+// The texts the procedures write over the template's fit too: Help's technical text under
+// either generator, and the strength lines of profiles weak and strong.
+TEST(DialogTextFitAsWritten, TheHelpAndStrengthTextsOfTheProcedures) {
+    gui::ensureGui();
+    registerProgramResources();
+    std::vector<std::string> misfits;
+    int dialogs = 0;
+    platform::setOpenedHook([&](const platform::OpenedWindow& opened) {
+        ++dialogs;
+        for (HWND child : platform::ui::childrenOf(opened.window)) {
+            if (const std::string m = misfit(child); !m.empty()) {
+                misfits.push_back(m);
+            }
+        }
+        EndDialog(opened.window, 1);
+    });
+    for (const RandomSource source : {RandomSource::classic, RandomSource::system}) {
+        selectRandomSource(source);
+        DialogBox(1, "HELP", 0, PROCHJELP);
+        resetToDefaultProfile();
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+        makeProfileStrong(passwordProfile, 25);
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+        // Random lengths of 1 to 25 from all 84 characters, the longest figures there are.
+        makeProfileStrong(passwordProfile, 25);
+        passwordProfile.createMethod = 1;
+        setProfileText(passwordProfile.validChars, std::string(poolAllMixed));
+        DialogBox(1, "STRENGTH", 0, PROCSTRENGTH);
+    }
+    platform::setOpenedHook({});
+    resetToDefaultProfile();
+    EXPECT_EQ(dialogs, 8);
+    EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
+}
+
 INSTANTIATE_TEST_SUITE_P(ProgramDialogs, DialogTextFit,
                          ::testing::Values("CONFIG", "LAGRESOM", "LISTBOX1", "LISTBOX2", "HELP",
-                                           "ABOUT", "VALGFRITT", "PASSPHRASES"));
+                                           "ABOUT", "VALGFRITT", "STRENGTH",
+ "PASSPHRASES"));
 
 } // namespace

@@ -108,7 +108,8 @@ TEST_F(ExcludedCharactersTest, TheStrengthCountsWhatIsLeft) {
     excludeCharacters("ABCDEFGHIJ");
     EXPECT_EQ(strengthReport(passwordProfile, RandomSource::system),
               "password space: 32.90 bits\ngenerator: 32.90 bits (the system's random "
-              "generator)\nmost likely password: 32.90 bits\n");
+              "generator)\nmost likely password: 32.90 bits\nverdict: poor\noffline guessing: "
+              "2^32.90 guesses take under a second at 10^10 a second\n");
     EXPECT_NEAR(passwordSpaceBits(passwordProfile), 7 * std::log2(26.0), 1e-9);
 }
 

@@ -1,5 +1,7 @@
 // The dialog controls: their messages, and what the user does to their widgets.
 #include "platform/dialog.h"
+#include "platform/meter.h"
+#include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
 #include "platform/test_hook.h"
 #include "platform/ui/control_state.h"
@@ -29,6 +31,7 @@ constexpr DialogItemTemplate items[] = {
     {-1, "STATIC", SS_LEFT, 4, 100, 160, 20, "First\rsecond && third"},
     {108, "BUTTON", BS_GROUPBOX, 4, 124, 100, 30, " Group "},
     {109, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 110, 130, 60, 14, "&Push"},
+    {110, "METER", 0, 110, 40, 60, 10, "half"},
 };
 constexpr DialogTemplate controls{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                   0,
@@ -427,4 +430,36 @@ TEST_F(ControlTest, CapitalsOfCodePage1252) {
     }
 }
 
+} // namespace
+
+namespace {
+TEST_F(ControlTest, AMeterFillsItsShareOfTheBarInItsColourAndTakesNoFocus) {
+    run([](HWND d) {
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETRANGE, 0, 0), 100);
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETPOS, 0, 0), 0);
+        SendDlgItemMessage(d, 110, MTM_SETRANGE, 200, 0);
+        SendDlgItemMessage(d, 110, MTM_SETPOS, 100, 0);
+        SendDlgItemMessage(d, 110, MTM_SETCOLOUR, 0, static_cast<LPARAM>(RGB(255, 255, 0)));
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETRANGE, 0, 0), 200);
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETPOS, 0, 0), 100);
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETCOLOUR, 0, 0), RGB(255, 255, 0));
+        // A range of 0 would fill nothing ever; it is 1.
+        SendDlgItemMessage(d, 110, MTM_SETRANGE, 0, 0);
+        EXPECT_EQ(SendDlgItemMessage(d, 110, MTM_GETRANGE, 0, 0), 1);
+        SendDlgItemMessage(d, 110, MTM_SETRANGE, 200, 0);
+        auto* bar = static_cast<platform::qt::MeterBar*>(gui::widget(d, 110));
+        EXPECT_EQ(bar->valueText().toStdString(), "half");
+        EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
+        const QImage shown = bar->grab().toImage();
+        const int middle = shown.height() / 2;
+        const int inside = shown.width() - 2; // within the black frame
+        EXPECT_EQ(shown.pixelColor(0, middle), QColor(0, 0, 0));
+        EXPECT_EQ(shown.pixelColor(1, middle), QColor(255, 255, 0));
+        EXPECT_EQ(shown.pixelColor(inside / 2, middle), QColor(255, 255, 0));
+        EXPECT_EQ(shown.pixelColor(inside / 2 + 2, middle), QColor(192, 192, 192));
+        // Beyond the range the bar is full.
+        SendDlgItemMessage(d, 110, MTM_SETPOS, 500, 0);
+        EXPECT_EQ(bar->grab().toImage().pixelColor(inside, middle), QColor(255, 255, 0));
+    });
+}
 } // namespace

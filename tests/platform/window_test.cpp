@@ -67,6 +67,19 @@ TEST_F(Windows, GetWindowTextCutsToTheBuffer) {
     EXPECT_EQ(frame->windowTitle(), QString("Quorrel -  (new password-profile) - *"));
 }
 
+TEST_F(Windows, GetWindowWalksTheChildrenInTheOrderTheyWereMade) {
+    const HWND parent = make("WTEST", mainStyle, 0, 0, 100, 100);
+    const HWND first = make("WTEST", WS_CHILD, 0, 0, 10, 10, parent);
+    const HWND second = make("WTEST", WS_CHILD, 10, 0, 10, 10, parent);
+    const HWND other = make("WTEST", mainStyle, 0, 0, 50, 50);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), 0);
+    EXPECT_EQ(GetWindow(other, GW_CHILD), 0);
+    EXPECT_EQ(GetWindow(parent, GW_HWNDNEXT), 0) << "no sibling of a top-level window";
+    EXPECT_EQ(GetWindow(first, 99), 0);
+}
+
 TEST_F(Windows, OuterRectIsWhatTheProgramAskedAndTheClientAreaLiesInside) {
     const HWND w = make("WTEST", mainStyle, 0, 0, 459, 290);
     RECT r;

@@ -21,6 +21,7 @@ TEST(ProgramResources, AreFoundByTheirNamesAfterRegistration) {
         {"HELP", &resources::helpDialog()},
         {"ABOUT", &resources::aboutDialog()},
         {"VALGFRITT", &resources::optionalReseedDialog()},
+        {"STRENGTH", &resources::strengthDialog()},
         {"PASSPHRASES", &resources::passphrasesDialog()},
     };
     for (auto [name, dialog] : dialogs) {

@@ -78,18 +78,22 @@ std::vector<std::string> firstLines(const std::vector<std::string>& lines, std::
     return std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(n));
 }
 
-TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
+TEST(GenStrength, FiveLinesForTheProfileItWouldDrawFrom) {
     const ToolRun classic = runTool({"--random", "classic", "--strength"});
     EXPECT_EQ(classic.status, 0) << classic.err;
-    EXPECT_EQ(classic.out,
-              "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
-              "most likely password: 16.00 bits\n");
+    EXPECT_EQ(
+        classic.out,
+        "password space: 25.43 bits\ngenerator: 16.00 bits (one of 65,536 sequences)\n"
+        "most likely password: 16.00 bits\n"
+        "verdict: poor\noffline guessing: 2^16.00 guesses take under a second at 10^10 a second\n");
     EXPECT_EQ(classic.err, "");
     const ToolRun system = runTool({"--random", "system", "--strength"});
     EXPECT_EQ(system.status, 0) << system.err;
-    EXPECT_EQ(system.out,
-              "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
-              "most likely password: 25.43 bits\n");
+    EXPECT_EQ(
+        system.out,
+        "password space: 25.43 bits\ngenerator: 25.43 bits (the system's random generator)\n"
+        "most likely password: 25.43 bits\n"
+        "verdict: poor\noffline guessing: 2^25.43 guesses take under a second at 10^10 a second\n");
     // The system's generator is the default; the scripted clock implies the classic one.
     EXPECT_EQ(runTool({"--strength"}).out, system.out);
     EXPECT_EQ(runTool({"--clock", "5", "--strength"}).out, classic.out);
@@ -97,14 +101,17 @@ TEST(GenStrength, ThreeLinesForTheProfileItWouldDrawFrom) {
     EXPECT_EQ(
         runTool({"passwordMask=DDD", "passwordLength=3", "--random=classic", "--strength"}).out,
         "password space: 9.97 bits\ngenerator: 9.97 bits (one of 65,536 sequences)\n"
-        "most likely password: 9.97 bits\n");
+        "most likely password: 9.97 bits\n"
+        "verdict: poor\noffline guessing: 2^9.97 guesses take under a second at 10^10 a second\n");
     // Random lengths make short passwords as likely as long ones: the entropy of what is drawn,
     // not the count, and the likeliest password one in 50.
-    EXPECT_EQ(runTool({"--random", "system", "createMethod=1", "validChars=AB", "passwordLength=25",
-                       "--strength"})
-                  .out,
-              "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
-              "most likely password: 5.64 bits\n");
+    EXPECT_EQ(
+        runTool({"--random", "system", "createMethod=1", "validChars=AB", "passwordLength=25",
+                 "--strength"})
+            .out,
+        "password space: 26.00 bits\ngenerator: 17.64 bits (the system's random generator)\n"
+        "most likely password: 5.64 bits\n"
+        "verdict: poor\noffline guessing: 2^5.64 guesses take under a second at 10^10 a second\n");
     // A profile the rules refuse has no strength either.
     EXPECT_EQ(runTool({"--strength", "passwordLength=0"}).status, 2);
 }
@@ -318,11 +325,13 @@ TEST_F(GenNameTest, StartsFromTheSavedProfileOfThatName) {
         EXPECT_EQ(line.find_first_not_of("123"), std::string::npos) << line;
     }
     // Fields change it afterwards, and the strength is that of the saved profile.
-    EXPECT_EQ(runTool({"--name=Digits", "passwordLength=2", "--random=classic", "--strength"},
-                      {"QUORREL_HOME=" + folder.string()})
-                  .out,
-              "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n"
-              "most likely password: 3.17 bits\n");
+    EXPECT_EQ(
+        runTool({"--name=Digits", "passwordLength=2", "--random=classic", "--strength"},
+                {"QUORREL_HOME=" + folder.string()})
+            .out,
+        "password space: 3.17 bits\ngenerator: 3.17 bits (one of 65,536 sequences)\n"
+        "most likely password: 3.17 bits\n"
+        "verdict: poor\noffline guessing: 2^3.17 guesses take under a second at 10^10 a second\n");
 }
 
 TEST_F(GenNameTest, TheFolderTheLauncherUses) {

@@ -112,10 +112,11 @@ TEST(ShortFormsTest, StrengthCountsWhatTheShortFormsDraw) {
     std::snprintf(expected, sizeof expected, "password space: %.2f bits", std::log2(count));
     EXPECT_EQ(strength({"-l", "4", "--every-kind"}), expected);
     const ToolRun all = runTarvelinGen({"-l", "4", "--every-kind", "--strength"});
-    ASSERT_EQ(all.lines.size(), 3u);
+    ASSERT_EQ(all.lines.size(), 5u);
     EXPECT_EQ(all.lines[1],
               std::string("generator: ") + (expected + 16) + " (the system's random generator)");
     EXPECT_EQ(all.lines[2], std::string("most likely password: ") + (expected + 16));
+    EXPECT_EQ(all.lines[3], "verdict: poor"); // 21.63 bits
 }
 
 TEST(ShortFormsTest, EveryKindHoldsEachKindItsPoolHas) {
@@ -245,17 +246,30 @@ TEST(ShortFormsTest, PassphrasesComeInTheCountsOfPasswords) {
 }
 
 TEST(ShortFormsTest, PassphraseStrengthIsThatOfItsWords) {
-    for (const int words : {1, 6, 20}) {
-        const ToolRun run = runTarvelinGen({"--strength", "--words=" + std::to_string(words)});
+    struct Case {
+        int words;
+        const char* verdict;
+        const char* time; // 2^W / 10^10 seconds, W as printed
+    };
+    const Case cases[] = {
+        {1, "poor", "under a second"},
+        {6, "good", "701087 years"},
+        {20, "excellent", "2.1e+60 years"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTarvelinGen({"--strength", "--words=" + std::to_string(c.words)});
         ASSERT_EQ(run.status, 0) << run.err;
         char bits[16];
-        std::snprintf(bits, sizeof bits, "%.2f", words * std::log2(7776.0));
+        std::snprintf(bits, sizeof bits, "%.2f", c.words * std::log2(7776.0));
         EXPECT_EQ(run.lines,
-                  (std::vector<std::string>{
-                      std::string("password space: ") + bits + " bits",
-                      std::string("generator: ") + bits + " bits (the system's random generator)",
-                      std::string("most likely password: ") + bits + " bits"}))
-            << words;
+                  (std::vector<std::string>{std::string("password space: ") + bits + " bits",
+                                            std::string("generator: ") + bits +
+                                                " bits (the system's random generator)",
+                                            std::string("most likely password: ") + bits + " bits",
+                                            std::string("verdict: ") + c.verdict,
+                                            std::string("offline guessing: 2^") + bits +
+                                                " guesses take " + c.time + " at 10^10 a second"}))
+            << c.words;
     }
     EXPECT_EQ(runTarvelinGen({"--words", "--strength"}).lines[0], "password space: 77.55 bits");
 }

@@ -100,7 +100,8 @@ const GenOption kOptions[] = {
      }},
     {"strength", 0, nullptr,
      "print, in bits, the password space of the profile, the\nentropy of one password as the "
-     "generator draws it, and the\nchance of the most likely password, instead of passwords",
+     "generator draws it, and the\nchance of the most likely password, with a verdict on it and\n"
+     "the time an offline attack takes to guess that many, instead\nof passwords",
      [](Reading& r, const Value&) -> Refusal {
          r.out.strength = true;
          return std::nullopt;

@@ -17,7 +17,7 @@ struct GenArguments {
     bool help = false;
     bool version = false;
     bool listNames = false;          // print the entry names of the saved profiles
-    bool strength = false;           // print the three strength lines instead of passwords
+    bool strength = false;           // print the five strength lines instead of passwords
     bool noLookAlikes = false;       // leave 0 O o 1 I l | out of the pools
     std::optional<DWORD> clockStart; // scripted millisecond counter from START
     uint32_t batches = 1;

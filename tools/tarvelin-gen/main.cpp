@@ -2,6 +2,7 @@
 // standard output, one a line, in UTF-8.
 #include "generator/batch/every_kind_batch.h"
 #include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
 #include "generator/engines/passphrases.h"
 #include "generator/engines/random_source.h"
 #include "generator/rules/character_kinds.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     selectRandomSource(source);
     if (arguments.clockStart) {
         platform::setTickSource(platform::steppingClock(*arguments.clockStart));
+    } else {
+        setSeedWait(platform::sleepUntilNextTick); // nothing here needs the polling's answers
     }
     return writePasswords(arguments);
 }

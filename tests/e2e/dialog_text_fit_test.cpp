@@ -144,7 +144,6 @@ TEST(DialogTextFitAsWritten, TheHelpAndStrengthTextsOfTheProcedures) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramDialogs, DialogTextFit,
                          ::testing::Values("CONFIG", "LAGRESOM", "LISTBOX1", "LISTBOX2", "HELP",
-                                           "ABOUT", "VALGFRITT", "STRENGTH",
- "PASSPHRASES"));
+                                           "ABOUT", "VALGFRITT", "STRENGTH", "PASSPHRASES"));
 
 } // namespace

@@ -1,7 +1,7 @@
 """The passphrases dialog on a real X server by keyboard alone: Shift+F10 and the menu's
-mnemonic open it, the arrows choose a line, Tab and the buttons' letters push them, another
-program reads the copy with xclip (clipboard only, the secret hint), the number of words is
-changed and kept in TARVELIN.INI, and Esc closes it. With QUORREL_SCREENSHOT_DIR set (and
+mnemonic open it, the arrows choose a line, Tab, the letters and Alt with them reach the
+controls, another program reads the copy with xclip (clipboard only, the secret hint), the
+number of words is changed and kept in TARVELIN.INI, and Esc closes it. With QUORREL_SCREENSHOT_DIR set (and
 ImageMagick's import at hand), the dialog as the X server shows it is saved there."""
 
 import os
@@ -46,9 +46,9 @@ def journey(p):
     # first line, another passphrase.
     p.key("p", "Up", "Up", "Tab", "Tab", "c")
     first = copied(p, third)
-    # The words' letter goes to their field; 3 and Enter draws three-word passphrases and
-    # keeps the number.
-    p.key("w", "3", "Return")
+    # Alt and the words' letter goes to their field; 3 and Enter draws three-word passphrases
+    # and keeps the number.
+    p.key("alt+w", "3", "Return")
     ds.wait_for("PassphraseWords=3", lambda: "PassphraseWords=3" in p.ini_text())
     p.key("Tab", "Tab", "c")
     short = copied(p, first)

@@ -29,15 +29,21 @@ double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
 
 std::string strengthReport(const PasswordProfile& profile, RandomSource source) {
     const PasswordEntropy entropy = figures(profile, source);
+    return strengthReport(passwordSpaceBits(profile), entropy.shannonBits, entropy.mostLikelyBits,
+                          source);
+}
+
+std::string strengthReport(double spaceBits, double generatorBits, double mostLikelyBits,
+                           RandomSource source) {
     const bool classic = source == RandomSource::classic;
     char text[200];
     std::snprintf(text, sizeof text,
                   "password space: %.2f bits\ngenerator: %.2f bits (%s)\n"
                   "most likely password: %.2f bits\n",
-                  passwordSpaceBits(profile), entropy.shannonBits,
+                  spaceBits, generatorBits,
                   classic ? "one of 65,536 sequences" : "the system's random generator",
-                  entropy.mostLikelyBits);
-    return text + verdictLines(entropy.mostLikelyBits);
+                  mostLikelyBits);
+    return text + verdictLines(mostLikelyBits);
 }
 
 Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source) {

@@ -37,6 +37,8 @@ ClipboardBackend*& installed() {
     return backend;
 }
 
+} // namespace
+
 ClipboardBackend& current() {
     return installed() ? *installed() : processClipboard();
 }
@@ -45,7 +47,6 @@ uint32_t& clearSeconds() {
     static uint32_t seconds = 0;
     return seconds;
 }
-} // namespace
 
 void setClipboardBackend(ClipboardBackend* backend) {
     installed() = backend;
@@ -61,18 +62,6 @@ void copySecretText(const std::string& text, uint32_t clearAfterSeconds) {
 
 void clearCopiedSecret() {
     ui::current().clearIfHeld();
-}
-
-std::string clipboardText() {
-    return ui::current().text();
-}
-
-bool clipboardHoldsCopy() {
-    return ui::current().holdsCopy();
-}
-
-uint32_t clipboardClearSeconds() {
-    return ui::clearSeconds();
 }
 
 } // namespace platform

@@ -16,8 +16,3 @@ std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 std::optional<unsigned char> codePointToCp1252(char32_t codePoint);
 char32_t cp1252ToCodePoint(unsigned char byte);
 } // namespace platform
-// lstrlen, lstrcpy, lstrcat, lstrcmpi over 1252 bytes.
-int16_t lstrlen(const char* s);
-char* lstrcpy(char* to, const char* from);
-char* lstrcat(char* to, const char* from);
-int16_t lstrcmpi(const char* a, const char* b);

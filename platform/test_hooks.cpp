@@ -1,5 +1,6 @@
 // The hooks that tests drive in the core areas, and the calls through which they read their
 // state; nothing that ships calls them.
+#include "platform/core_test_hooks.h"
 #include "platform/drive_table.h"
 #include "platform/exec.h"
 #include "platform/file.h"
@@ -9,6 +10,7 @@
 #include "platform/path.h"
 #include "platform/random_bytes.h"
 #include "platform/test_hook_state.h"
+#include "platform/write_document_reader.h"
 #include <unistd.h>
 
 using namespace platform::memory_blocks;
@@ -79,3 +81,25 @@ unsigned long long systemRandomBytesGiven() {
     return randomBytesGiven;
 }
 } // namespace platform
+
+namespace platform::test_hooks {
+std::string hostPath(const char* dosPath) {
+    return platform::hostPath(dosPath);
+}
+
+std::string documentViewer() {
+    return platform::documentViewer();
+}
+
+bool desktopOpensWriteDocuments() {
+    return platform::desktopOpensWriteDocuments();
+}
+
+std::string documentToOpen(const std::string& hostPath) {
+    return platform::documentToOpen(hostPath);
+}
+
+std::optional<std::vector<WriteParagraph>> readWriteDocument(const std::vector<uint8_t>& bytes) {
+    return platform::readWriteDocument(bytes);
+}
+} // namespace platform::test_hooks

@@ -136,11 +136,17 @@ dead = [(obj, name) for key, (obj, name) in symbols.items()
 names = demangle(name for _, name in dead)
 dead = sorted({(obj, names[name]) for obj, name in dead if not FOREIGN.match(names[name])})
 
-# What libplatform.so exports for no one.
+# What libplatform.so exports for no one. Tests may stand in for the classes of its seams, whose
+# members and type data it exports for them.
+SEAMS = ("platform::FileLayer",)
+
 def dynamic(path, which):
     out = subprocess.run(["nm", "-D", which, path], capture_output=True, text=True,
                          check=True).stdout
     return {line.split()[-1] for line in out.splitlines() if line.strip()}
+
+def seam_part(name):
+    return any(name.startswith(f"{seam}::") or name.endswith(f" for {seam}") for seam in SEAMS)
 
 exported = dynamic(outputs["platform"], "--defined-only")
 needed = set()
@@ -150,11 +156,10 @@ hook_names = set()
 for root, _, files in os.walk("platform/CMakeFiles/platform.dir"):
     for f in files:
         if f.endswith(".o") and is_test_hook(f):
-            hook_names |= {name for _, name, kind in text_symbols(os.path.join(root, f)) if kind != "t"}
-unused_exports = exported - needed - hook_names
-unused_exports = {n for n in unused_exports if not n.startswith("_") or n.startswith("_Z")}
-unused_names = demangle(unused_exports)
-unused = sorted(n for n in unused_names.values() if not FOREIGN.match(n))
+            hook_names |= {name for _, name, kind in text_symbols(os.path.join(root, f))
+                           if kind != "t"}
+unused_names = demangle(exported - needed - hook_names)
+unused = sorted(n for n in unused_names.values() if not seam_part(n))
 
 failed = False
 if dead:

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 #include <memory>
 
@@ -8,6 +9,8 @@ platform::TickSource& installedSource() {
     static platform::TickSource source;
     return source;
 }
+
+constexpr long kNanosecondsAMillisecond = 1000000;
 
 DWORD monotonicMilliseconds() {
     timespec now{};
@@ -33,5 +36,18 @@ TickSource steppingClock(DWORD start) {
     // Shared so that copies of the source keep stepping one counter.
     auto next = std::make_shared<DWORD>(start);
     return [next]() { return (*next)++; };
+}
+
+void sleepUntilNextTick() {
+    // The counter's next value begins at the next whole millisecond of the monotonic clock.
+    timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    at.tv_nsec = (at.tv_nsec / kNanosecondsAMillisecond + 1) * kNanosecondsAMillisecond;
+    if (at.tv_nsec >= 1000 * kNanosecondsAMillisecond) {
+        at.tv_nsec -= 1000 * kNanosecondsAMillisecond;
+        ++at.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
 }
 } // namespace platform

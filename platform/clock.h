@@ -11,4 +11,7 @@ using TickSource = std::function<DWORD()>;
 void setTickSource(TickSource source);
 // A scripted clock: its reads give start, start + 1, start + 2, ...
 TickSource steppingClock(DWORD start);
+// Sleeps until the real millisecond counter has moved on to its next value, rather than
+// polling it.
+void sleepUntilNextTick();
 } // namespace platform

@@ -3,8 +3,9 @@
 // that looks the single-precision step up in a table for each pool size, both as programs with
 // their output thrown away, after checking that the two write the same bytes; then the same
 // two inside this process; then the cost of one password for each way of making passwords,
-// from either source. Figures are medians of repeated runs; --short runs each once. Times are
-// processor time.
+// from either source; and the classic generator on the real clock, whose waits sleep. Figures are
+// medians of repeated runs; --short runs each once. Times are processor time, the waits' wall
+// time beside it.
 #include "bench/generator/floor_loop.h"
 #include "bench/support/child_process.h"
 #include "bench/support/harness.h"
@@ -28,8 +29,9 @@
 namespace {
 constexpr uint32_t kClockStart = 1;
 constexpr unsigned long kBatches = 125000;
-constexpr double kClassicGoal = 1.25; // the classic path beside the table-driven loop
-constexpr double kSystemGoal = 1.5;   // the system's generator beside the classic path
+constexpr double kClassicGoal = 1.25;          // the classic path beside the table-driven loop
+constexpr double kClassicInProcessGoal = 1.20; // and the classic engine's loop in this process
+constexpr double kSystemGoal = 1.5;            // the system's generator beside the classic path
 
 std::string binDirectory() {
     return bench::ownFolder().string();
@@ -172,10 +174,32 @@ void inProcess(int runs, bool systemBesideClassic) {
     }
     std::fclose(devNull);
     printRatio("in this process", engineMs, floorMs,
-               systemBesideClassic ? kSystemGoal : kClassicGoal);
+               systemBesideClassic ? kSystemGoal : kClassicInProcessGoal);
     if (systemBesideClassic) {
         kernelShare(runs, bench::median(floorMs));
     }
+}
+
+// tarvelin-gen --random classic -n 8000: 1,000 batches, each reseeded from the real clock,
+// which freshSeed waits for by sleeping to the counter's next value: about a millisecond of wall
+// time a batch, almost none of the processor's.
+constexpr unsigned long kClockWaitPasswords = 8000;
+constexpr double kClockWaitGoalMs = 100.0; // processor time of the whole run
+
+void clockWaits(int runs) {
+    const std::vector<std::string> tool = {binDirectory() + "/tarvelin-gen", "--random", "classic",
+                                           "-n", std::to_string(kClockWaitPasswords)};
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        const bench::ChildRun run = bench::runCommand(tool, ".", {});
+        wall.push_back(run.wallMs);
+        cpu.push_back(run.cpuMs);
+    }
+    const double cpuMs = bench::median(cpu);
+    std::printf("  %-24s %8.1f ms wall, %6.1f ms processor (goal under %.0f ms: %s)\n",
+                "waits for the clock", bench::median(wall), cpuMs, kClockWaitGoalMs,
+                cpuMs < kClockWaitGoalMs ? "met" : "missed");
 }
 
 struct Case {
@@ -247,6 +271,10 @@ int main(int argc, char** argv) {
                 kBatches * kBatchSlots, kClockStart, kBatches);
     pairedPrograms("as programs", systemTool(), classicTool(), runs, kSystemGoal);
     inProcess(runs, true);
+    std::printf("The classic generator on the real clock: tarvelin-gen --random classic -n %lu\n"
+                "(%lu batches); medians of %d runs, each a second long\n",
+                kClockWaitPasswords, kClockWaitPasswords / kBatchSlots, std::min(runs, 5));
+    clockWaits(std::min(runs, 5));
     perPassword(quick ? 1 : 7);
     return 0;
 }

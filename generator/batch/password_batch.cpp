@@ -41,8 +41,9 @@ void generateBatch() {
     if (p.reseedPolicy == 3) {
         clearPasswordArea(mainWindow, 0);
     }
-    engine.prepare();
-    int32_t length = currentPoolPlan().fixedLength();
+    PoolPlan* plan = &currentPoolPlan();
+    engine.prepare(*plan);
+    int32_t length = plan->fixedLength();
     if (oneRunOfDraws(p)) {
         engine.fillSlots(passwordBatch.data(), kBatchSlots, length);
         return;
@@ -50,7 +51,8 @@ void generateBatch() {
     for (int16_t i = 0; i < kBatchSlots; ++i) {
         if (p.reseedPolicy == 3) {
             runModalDialog("VALGFRITT", PROCVALGFRITT);
-            engine.prepare(); // whatever ran meanwhile, the draws fit the profile
+            plan = &currentPoolPlan(); // whatever ran meanwhile, the draws fit the profile
+            engine.prepare(*plan);
             engine.reset();
         }
         if (p.reseedPolicy == 2) {
@@ -71,8 +73,9 @@ BatchSeries::BatchSeries() {
     oneRun_ = oneRunOfDraws(p);
     if (oneRun_) {
         engine_ = &pickEngine();
-        engine_->prepare();
-        length_ = currentPoolPlan().fixedLength();
+        PoolPlan& plan = currentPoolPlan();
+        engine_->prepare(plan);
+        length_ = plan.fixedLength();
         reset_ = p.reseedPolicy == 1;
     }
 }

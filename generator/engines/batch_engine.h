@@ -3,14 +3,16 @@
 // engine of the selected source once, then asks it for resets, lengths and passwords, and never
 // asks which generator draws.
 #include "generator/rules/password_rules.h"
+#include "generator/rules/pool_plan.h"
 
 #include <cstdint>
 
 class BatchEngine {
   public:
-    // Makes the engine's draws fit passwordProfile and the pool filters as they are now: a
-    // look-up when nothing has changed. The calls below draw for the profile last prepared.
-    virtual void prepare() = 0;
+    // Makes the engine's draws fit the plan of passwordProfile and the pool filters as they are
+    // now (currentPoolPlan()): a look-up when nothing has changed. The calls below draw for the
+    // plan last prepared.
+    virtual void prepare(PoolPlan& plan) = 0;
     // The reset of the drawing list before a batch or a password: the classic engine reseeds
     // from the clock (resetDrawingList); the system's generator takes no seed.
     virtual void reset() = 0;

@@ -1,7 +1,7 @@
 #include "generator/engines/classic_engine.h"
 
-void ClassicEngine::prepare() {
-    if (draws_.follow()) [[unlikely]] {
+void ClassicEngine::prepare(PoolPlan& plan) {
+    if (draws_.follow(plan)) [[unlikely]] {
         positionsMade_ = false;
     }
     if (!positionsMade_) [[unlikely]] {

@@ -10,7 +10,7 @@
 
 class ClassicEngine final : public BatchEngine {
   public:
-    void prepare() override;
+    void prepare(PoolPlan& plan) override;
     void reset() override;
     int16_t drawLength() override;
     void fillSlots(PasswordSlot* slots, int count, int length) override;

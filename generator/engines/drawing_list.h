@@ -31,7 +31,12 @@ inline int16_t nextValue(DrawingList& list = drawingList) {
     return valueOf(list.state);
 }
 // A seed from the low 16 bits of the millisecond counter, different from lastSeed; polls the
-// counter until it moves on.
+// counter until it moves on, or, with a wait installed, waits before each read again.
 uint16_t freshSeed();
+// What freshSeed does while the counter still gives lastSeed, before it reads it again: a
+// program that has no window to keep answering, such as tarvelin-gen, sleeps to the counter's
+// next value instead of polling. None (the default, and the window's) polls.
+using SeedWait = void (*)();
+void setSeedWait(SeedWait wait);
 // setSeed(freshSeed()).
 void resetDrawingList();

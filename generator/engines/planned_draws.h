@@ -9,10 +9,10 @@
 // Draw has a member `prepared`; prepare(draw, rules) makes it from a class's rules.
 template <class Draw, void (*prepare)(Draw&, const ClassRules&)> class PlannedDraws {
   public:
-    // Takes the current plan; true when it differs from the one taken before, every draw being
-    // then to be made again.
-    bool follow() {
-        plan_ = &currentPoolPlan();
+    // Takes the plan (the current one); true when it differs from the one taken before, every
+    // draw being then to be made again.
+    bool follow(PoolPlan& plan) {
+        plan_ = &plan;
         if (made_ && madeFor_ == plan_->generation()) [[likely]] {
             return false;
         }

@@ -88,8 +88,8 @@ bool holdsACharacterTwice(const std::string& pool) {
 }
 } // namespace
 
-void SystemEngine::prepare() {
-    if (draws_.follow()) [[unlikely]] {
+void SystemEngine::prepare(PoolPlan& plan) {
+    if (draws_.follow(plan)) [[unlikely]] {
         forget();
     }
     if (!positionsMade_) [[unlikely]] {

@@ -25,7 +25,7 @@ struct DistinctDraw {
 
 class SystemEngine final : public BatchEngine {
   public:
-    void prepare() override;
+    void prepare(PoolPlan& plan) override;
     void reset() override {} // the system's generator takes no seed and never waits
     int16_t drawLength() override;
     void fillSlots(PasswordSlot* slots, int count, int length) override;

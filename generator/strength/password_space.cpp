@@ -29,13 +29,6 @@ PasswordCount& PasswordCount::operator*=(uint32_t factor) {
     return *this;
 }
 
-std::optional<uint64_t> PasswordCount::toUint64() const {
-    if (std::any_of(limbs_.begin() + 2, limbs_.end(), [](uint32_t l) { return l != 0; })) {
-        return std::nullopt;
-    }
-    return (uint64_t{limbs_[1]} << 32) | limbs_[0];
-}
-
 double PasswordCount::log2() const {
     std::size_t top = limbs_.size();
     while (top > 0 && limbs_[top - 1] == 0) {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 // A count of up to 256 bits: a password of 25 characters from 255 different ones, for each of
 // 25 lengths, stays below 2^206.
@@ -18,8 +17,6 @@ class PasswordCount {
     PasswordCount& operator*=(uint32_t factor);
     bool operator==(const PasswordCount&) const = default;
 
-    // The count when it fits in 64 bits.
-    std::optional<uint64_t> toUint64() const;
     // log2 of the count; 0 for a count of 0 or 1.
     double log2() const;
 

@@ -18,10 +18,6 @@ double passwordSpaceBits(const PasswordProfile& profile) {
     return countPasswords(profile).log2();
 }
 
-double generatorBits(const PasswordProfile& profile, RandomSource source) {
-    return classicAtMost(passwordEntropy(profile).shannonBits, source);
-}
-
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
     return classicAtMost(passwordEntropy(profile).mostLikelyBits, source);
 }

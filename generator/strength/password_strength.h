@@ -9,9 +9,6 @@
 
 // log2 of the number of different passwords the profile can give.
 double passwordSpaceBits(const PasswordProfile& profile);
-// The Shannon entropy of one password as the source draws it. The classic generator starts
-// every sequence from one of 65,536 seeds, so it gives at most 16 bits.
-double generatorBits(const PasswordProfile& profile, RandomSource source);
 // -log2 of the chance of the likeliest password; at most 16 bits for the classic generator.
 double mostLikelyBits(const PasswordProfile& profile, RandomSource source);
 // Five lines, each ending "\n":

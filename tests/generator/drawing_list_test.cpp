@@ -27,7 +27,10 @@ class DrawingListTest : public ::testing::Test {
         resetToDefaultProfile();
         lastSeed = 0;
     }
-    void TearDown() override { platform::setTickSource({}); }
+    void TearDown() override {
+        platform::setTickSource({});
+        setSeedWait(nullptr);
+    }
 
     // A clock that gives the listed reads, then repeats the last one.
     static void scriptClock(std::vector<DWORD> reads) {
@@ -170,6 +173,19 @@ TEST_F(DrawingListTest, FreshSeedTakesLowBitsAndWaitsForAChange) {
     EXPECT_EQ(freshSeed(), 0x2345);
     EXPECT_EQ(lastSeed, 0x2345);
     EXPECT_EQ(freshSeed(), 0x2346); // the same millisecond is read twice, then it moves on
+}
+
+TEST_F(DrawingListTest, AnInstalledWaitComesBeforeEachReadAgainAndChangesNoSeed) {
+    static int waits = 0;
+    waits = 0;
+    setSeedWait([] { ++waits; });
+    scriptClock({0x12345, 0x12345, 0x12345, 0x12346, 0x12347});
+    EXPECT_EQ(freshSeed(), 0x2345);
+    EXPECT_EQ(waits, 0);            // a new value at the first read: no wait
+    EXPECT_EQ(freshSeed(), 0x2346); // the same millisecond twice more, a wait before each read
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(freshSeed(), 0x2347);
+    EXPECT_EQ(waits, 2);
 }
 
 TEST_F(DrawingListTest, FirstFreshSeedIsNeverZero) {

@@ -10,6 +10,7 @@
 #include "generator/rules/password_profile.h"
 #include "generator/strength/password_space.h"
 #include "platform/clock.h"
+#include "tests/support/generator/password_counts.h"
 #include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
@@ -180,8 +181,10 @@ TEST_F(LookAlikesTest, TheClassicBatchIsUnchangedWhileTheyAreKept) {
 TEST_F(LookAlikesTest, ThePasswordSpaceCountsTheFilteredPools) {
     // The default mask: vowels AEUY, digits 2 to 9; consonants and other characters whole.
     leaveOutLookAlikes(true);
-    EXPECT_EQ(countPasswords(passwordProfile).toUint64(), uint64_t{20} * 4 * 19 * 3 * 18 * 22 * 8);
+    EXPECT_EQ(countPasswords(passwordProfile),
+              passwordCountOf(uint64_t{20} * 4 * 19 * 3 * 18 * 22 * 8));
     leaveOutLookAlikes(false);
-    EXPECT_EQ(countPasswords(passwordProfile).toUint64(), uint64_t{20} * 6 * 19 * 5 * 18 * 22 * 10);
+    EXPECT_EQ(countPasswords(passwordProfile),
+              passwordCountOf(uint64_t{20} * 6 * 19 * 5 * 18 * 22 * 10));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "generator/strength/password_entropy.h"
 #include "generator/strength/password_space.h"
 #include "generator/strength/password_strength.h"
+#include "tests/support/generator/password_counts.h"
 #include "tests/support/generator/single_draws.h"
 
 #include <gtest/gtest.h>
@@ -105,12 +106,6 @@ void expectEntropyOfEnumeration(const PasswordProfile& profile, const Enumeratio
     EXPECT_NEAR(computed.mostLikelyBits, expected.mostLikelyBits, 1e-9);
 }
 
-uint64_t counted(const PasswordProfile& p) {
-    const std::optional<uint64_t> n = countPasswords(p).toUint64();
-    EXPECT_TRUE(n.has_value());
-    return n.value_or(0);
-}
-
 struct SmallProfile {
     const char* name;
     int16_t method;
@@ -205,7 +200,7 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnSmallProfilesOfEveryMethod) {
         apply(c);
         const PasswordProfile profile = passwordProfile;
         const std::size_t expected = enumeration.passwords().size();
-        EXPECT_EQ(counted(profile), expected);
+        EXPECT_EQ(countPasswords(profile), passwordCountOf(expected));
         EXPECT_NEAR(passwordSpaceBits(profile), std::log2(static_cast<double>(expected)), 1e-9);
         expectEntropyOfEnumeration(profile, enumeration);
     }
@@ -252,7 +247,7 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnRandomProfiles) {
         leaveOutLookAlikes(round % 2 == 1);
         const PasswordProfile profile = passwordProfile;
         SCOPED_TRACE(round);
-        EXPECT_EQ(counted(profile), enumeration.passwords().size());
+        EXPECT_EQ(countPasswords(profile), passwordCountOf(enumeration.passwords().size()));
         expectEntropyOfEnumeration(profile, enumeration);
     }
 }
@@ -260,7 +255,7 @@ TEST_F(SpaceTest, CountsMatchEnumerationOnRandomProfiles) {
 TEST_F(SpaceTest, DefaultProfileAndLargeSpaces) {
     // Three consonants without repeats, two vowels without repeats, any other character and
     // digit: 20 * 6 * 19 * 5 * 18 * 22 * 10.
-    EXPECT_EQ(counted(passwordProfile), 20u * 6 * 19 * 5 * 18 * 22 * 10);
+    EXPECT_EQ(countPasswords(passwordProfile), passwordCountOf(20u * 6 * 19 * 5 * 18 * 22 * 10));
     // 25 characters from all 84 with none repeated: 84! / 59!.
     passwordProfile.createMethod = 2;
     passwordProfile.passwordLength = 25;
@@ -355,13 +350,13 @@ TEST_F(SpaceTest, ADoubledCharacterOrARuleMakesPasswordsUnequal) {
     // "AAB" at one position: A two times in three. 0.918 bits of a space of 1 bit.
     apply({"", 2, 1, "", "AAB", "", "", "", "", 0, {0, 0, 0, 0, 0}});
     const double third = std::log2(3.0);
-    EXPECT_NEAR(generatorBits(passwordProfile, RandomSource::system), third - 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(passwordEntropy(passwordProfile).shannonBits, third - 2.0 / 3.0, 1e-12);
     EXPECT_NEAR(mostLikelyBits(passwordProfile, RandomSource::system), third - 1.0, 1e-12);
     // A vowel of "AB", then a consonant of "BC" that may not repeat one already there: after
     // "A" both consonants (1/4 each), after "B" only "C" (1/2).
     apply({"", 3, 2, "VC", "", "BC", "AB", "", "", 0, {0, 1, 1, 0, 0}});
-    EXPECT_EQ(counted(passwordProfile), 3u);
-    EXPECT_NEAR(generatorBits(passwordProfile, RandomSource::system), 1.5, 1e-12);
+    EXPECT_EQ(countPasswords(passwordProfile), passwordCountOf(3u));
+    EXPECT_NEAR(passwordEntropy(passwordProfile).shannonBits, 1.5, 1e-12);
     EXPECT_NEAR(mostLikelyBits(passwordProfile, RandomSource::system), 1.0, 1e-12);
 }
 // The chances listed are those the system's generator really draws with: redraws for the

@@ -15,6 +15,15 @@ TEST(Clock, RealCounterMovesInMilliseconds) {
     EXPECT_LT(elapsed, 5000u);
 }
 
+TEST(Clock, ASleepToTheNextTickEndsOnceTheCounterHasMoved) {
+    platform::setTickSource({});
+    for (int i = 0; i < 20; ++i) {
+        const DWORD before = GetTickCount();
+        platform::sleepUntilNextTick();
+        EXPECT_NE(GetTickCount(), before);
+    }
+}
+
 TEST(Clock, SteppingClockStepsOnEveryReadAndWraps) {
     platform::setTickSource(platform::steppingClock(0xFFFFFFFEu));
     EXPECT_EQ(GetTickCount(), 0xFFFFFFFEu);

@@ -1,6 +1,7 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
 #include "generator/batch/password_batch.h"
+#include "generator/engines/drawing_list.h"
 #include "generator/engines/random_source.h"
 #include "generator/rules/look_alikes.h"
 #include "generator/rules/password_profile.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     selectRandomSource(source);
     if (arguments.clockStart) {
         platform::setTickSource(platform::steppingClock(*arguments.clockStart));
+    } else {
+        setSeedWait(platform::sleepUntilNextTick); // nothing here needs the polling's answers
     }
     return writePasswords(arguments);
 }

@@ -17,11 +17,11 @@ bool classic() {
 int16_t randomIndex(char classLetter) {
     if (classic()) {
         ClassicEngine& engine = classicEngine();
-        engine.prepare();
+        engine.prepare(currentPoolPlan());
         return randomIndex(engine.classDraw(classLetter), drawingList);
     }
     SystemEngine& engine = systemEngine();
-    engine.prepare();
+    engine.prepare(currentPoolPlan());
     return randomIndex(engine.classDraw(classLetter));
 }
 
@@ -29,11 +29,11 @@ char* drawCharacter(char classLetter, char buffer[2]) {
     const char letter = classLetter == 'X' ? 'Y' : classLetter;
     if (classic()) {
         ClassicEngine& engine = classicEngine();
-        engine.prepare();
+        engine.prepare(currentPoolPlan());
         buffer[0] = drawCharacter(engine.classDraw(letter).step, drawingList).ch;
     } else {
         SystemEngine& engine = systemEngine();
-        engine.prepare();
+        engine.prepare(currentPoolPlan());
         const SystemStep step{&engine.classDraw(letter), nullptr};
         buffer[0] = drawCharacter(step).ch;
     }

@@ -25,14 +25,20 @@ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DE
 shipped=(platform recvault tarvelin-gen tarvelin)
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --build "$dir" --parallel "$jobs" --target "${shipped[@]}" >"$dir/dead-code/build.log" 2>&1 || {
-  cat "$dir/dead-code/build.log"
+  grep -v "removing unused section" "$dir/dead-code/build.log"
+  if grep -q "undefined reference to .platform::\|undefined reference to .[A-Z]" "$dir/dead-code/build.log"; then
+    echo "dead code: a function of libplatform.so that is called now must be named in platform/exports.map" >&2
+  fi
   exit 1
 }
 # Links each binary again, one at a time, so that the linker's list of what it dropped is its own.
 rm -f "$dir/bin/libplatform.so" "$dir/bin/librecvault.so" "$dir/bin/tarvelin-gen" "$dir/bin/tarvelin"
 for target in "${shipped[@]}"; do
   cmake --build "$dir" --parallel 1 --target "$target" >"$dir/dead-code/$target.gc" 2>&1 || {
-    cat "$dir/dead-code/$target.gc"
+    grep -v "removing unused section" "$dir/dead-code/$target.gc"
+    if grep -q "undefined reference to .platform::\|undefined reference to .[A-Z]" "$dir/dead-code/$target.gc"; then
+      echo "dead code: a function of libplatform.so that is called now must be named in platform/exports.map" >&2
+    fi
     exit 1
   }
 done

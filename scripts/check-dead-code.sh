@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # check-dead-code.sh BUILD_DIR: builds what ships (tarvelin, tarvelin-gen, libplatform.so and
 # librecvault.so) into BUILD_DIR with every function in a section of its own, links each of them
-# so that the linker drops and names the sections that nothing reaches, and fails on every
-# function of the product's own sources that none of the four keeps. The one exception is a
-# hook that tests drive: it lives in a file named for test hooks (*test_hook*.cpp).
-# It also fails on every symbol that libplatform.so exports and that neither program nor
-# librecvault.so needs, the test hooks again excepted (platform/exports.map names the exports).
+# so that the linker drops and names the sections that nothing reaches and maps what it took in,
+# and fails on every function of the product's own sources that none of the four keeps (a
+# function of an object that no link takes in counts so too). The one exception is a hook that
+# tests drive: it lives in a file named for test hooks (*test_hook.cpp, *test_hooks.cpp).
+# It also fails on every symbol that libplatform.so exports (platform/exports.map) and that
+# neither program nor librecvault.so needs, but for the test hooks and the members of the
+# classes that tests stand in for.
 #
 # The build is unoptimised, so that every call in the source is a call in the object: no function
 # looks unused because its only callers took it inline.
@@ -24,23 +26,22 @@ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DE
   -DQUORREL_BENCH=OFF -DQUORREL_WERROR=ON >/dev/null
 shipped=(platform recvault tarvelin-gen tarvelin)
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
-cmake --build "$dir" --parallel "$jobs" --target "${shipped[@]}" >"$dir/dead-code/build.log" 2>&1 || {
-  grep -v "removing unused section" "$dir/dead-code/build.log"
-  if grep -q "undefined reference to .platform::\|undefined reference to .[A-Z]" "$dir/dead-code/build.log"; then
+# build LOG TARGET...: builds, its output in LOG; on failure shows it and says where a newly
+# called function of libplatform.so is to be exported.
+build() {
+  local log=$1; shift
+  cmake --build "$dir" --parallel "$jobs" --target "$@" >"$log" 2>&1 && return 0
+  grep -v "removing unused section" "$log"
+  if grep -q "undefined reference to" "$log"; then
     echo "dead code: a function of libplatform.so that is called now must be named in platform/exports.map" >&2
   fi
   exit 1
 }
+build "$dir/dead-code/build.log" "${shipped[@]}"
 # Links each binary again, one at a time, so that the linker's list of what it dropped is its own.
 rm -f "$dir/bin/libplatform.so" "$dir/bin/librecvault.so" "$dir/bin/tarvelin-gen" "$dir/bin/tarvelin"
 for target in "${shipped[@]}"; do
-  cmake --build "$dir" --parallel 1 --target "$target" >"$dir/dead-code/$target.gc" 2>&1 || {
-    grep -v "removing unused section" "$dir/dead-code/$target.gc"
-    if grep -q "undefined reference to .platform::\|undefined reference to .[A-Z]" "$dir/dead-code/$target.gc"; then
-      echo "dead code: a function of libplatform.so that is called now must be named in platform/exports.map" >&2
-    fi
-    exit 1
-  }
+  build "$dir/dead-code/$target.gc" "$target"
 done
 
 python3 - "$dir" "${shipped[@]}" <<'EOF'
@@ -64,7 +65,9 @@ FOREIGN = re.compile(r"^(std::|__gnu_cxx::|__cxxabiv1::|Q[A-Z]|Qt[A-Z]|qt_|q[A-Z
                      r"[^(]*\bstd::[a-z_]+<)")
 
 def product_file(path):
-    return not path.startswith("/") and "_autogen" not in path
+    """An object or archive of the build (the shared libraries count as the links of their own)."""
+    return (not path.startswith("/") and "_autogen" not in path
+            and (path.endswith(".o") or path.endswith(".a")))
 
 def read_map(path):
     """The product objects and archives a link read, and the archive members it took in."""

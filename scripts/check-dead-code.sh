@@ -167,8 +167,23 @@ for root, _, files in os.walk("platform/CMakeFiles/platform.dir"):
         if f.endswith(".o") and is_test_hook(f):
             hook_names |= {name for _, name, kind in text_symbols(os.path.join(root, f))
                            if kind != "t"}
+# Exports whose first callers are still on their way: the secret memory of
+# platform/secret_memory.h, which the batches of both programs are about to keep their passwords
+# in. Each is named while it waits, and the check says when one is no longer waited for.
+AWAITED = ("platform::SecretText::", "platform::takeSecretBlock(", "platform::giveBackSecretBlock(",
+           "platform::wipe(", "platform::secretPagesLocked(")
+
+def awaited(name):
+    return name.startswith(AWAITED)
+
 unused_names = demangle(exported - needed - hook_names)
-unused = sorted(n for n in unused_names.values() if not seam_part(n))
+unused = sorted(n for n in unused_names.values() if not seam_part(n) and not awaited(n))
+waiting = sorted({n.split("(")[0] for n in unused_names.values() if awaited(n)})
+arrived = sorted(p for p in AWAITED if not any(n.startswith(p) for n in unused_names.values()))
+for prefix in arrived:
+    print(f"dead code: note: {prefix.rstrip('(:')} is no longer waited for; take it off AWAITED")
+if waiting:
+    print(f"dead code: note: {len(waiting)} exports wait for their first callers: " + ", ".join(waiting))
 
 failed = False
 if dead:
@@ -182,6 +197,7 @@ if unused:
     for name in unused:
         print(f"  {name}")
 if not failed:
-    print("dead code: every function of what ships is used, and libplatform.so exports only what its users need")
+    print("dead code: every function of what ships is used, and libplatform.so exports only what its"
+          " users need" + (" and what waits for them" if waiting else ""))
 sys.exit(1 if failed else 0)
 EOF

@@ -5,13 +5,19 @@
 #include "platform/message_box.h"
 #include "platform/program_directory.h"
 #include "platform/test_hook.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // For the start-up benchmark and the tests that start the program: once the main window has
@@ -64,6 +70,37 @@ const char* programDirectoryRefusal() {
     return nullptr;
 }
 
+std::string boxText(const std::string& utf8) {
+    if (auto bytes = platform::utf8ToCp1252(utf8)) {
+        return *bytes;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((c & 0xC0) != 0x80) {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+bool tellUnwritableProgramDirectory(HWND owner) {
+    // The identity the program writes with is the one asked about.
+    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) {
+        return false;
+    }
+    const std::string reason = std::strerror(errno);
+    std::error_code ignored;
+    const std::string folder = std::filesystem::current_path(ignored).string();
+    const std::string text = "Quorrel cannot save profiles in " + folder + ": " + reason + ".";
+    std::fprintf(stderr, "tarvelin: %s\n", text.c_str());
+    // Before the window is made the shell state holds no caption yet: the text itself is used.
+    MessageBox(owner, boxText(text).c_str(), appCaptionText, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 void handleProgramMessage(MSG* msg) {
     if (TranslateAccelerator(mainWindow, acceleratorTable, msg) != 0) {
         return;
@@ -96,6 +133,9 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, const char*, int16_t sho
         return refuseStart("The record-file library RECVAULT (librecvault.so) cannot be loaded: " +
                            rv::bindFailure() + ". Quorrel cannot start without it.");
     }
+    // Before the window exists: the start-up itself may already fail to make a file there,
+    // and its box then follows the reason. Profiles can still be opened.
+    tellUnwritableProgramDirectory(0);
     // Before the window exists, so that even a toolkit that shows it at once is heard.
     reportFirstPresentation();
     if (registerMainClass(instance) == 0 || initInstance(instance, showCommand) == 0) {

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (see cmake/layout.cmake); the Debian package (debian/)
 # holds exactly this. Tests, benchmarks and the build's own tools are not installed.
 set(_generated ${CMAKE_BINARY_DIR}/install)
+file(MAKE_DIRECTORY ${_generated})
 
 # The programs find libplatform.so in the private library folder; the libraries find each other
 # beside themselves.
@@ -13,6 +14,10 @@ foreach(_target tarvelin tarvelin-gen platform recvault)
   target_link_options(${_target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
 install(TARGETS tarvelin-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# quorrel-gen is tarvelin-gen under the name the desktop's users know the program by, so that
+# quor<Tab> finds it: a link beside it, with an alias manual page and the same completion.
+file(CREATE_LINK tarvelin-gen ${_generated}/quorrel-gen SYMBOLIC)
+install(FILES ${_generated}/quorrel-gen DESTINATION ${CMAKE_INSTALL_BINDIR})
 # tarvelin takes the folder it starts in as its program directory: users start the launcher.
 install(TARGETS tarvelin RUNTIME DESTINATION ${QUORREL_PROGRAM_DIR})
 install(TARGETS platform recvault LIBRARY DESTINATION ${QUORREL_PRIVATE_LIBDIR}
@@ -49,6 +54,10 @@ foreach(_page quorrel tarvelin-gen)
     OUTPUT_FILE ${_generated}/${_page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${_generated}/${_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+file(WRITE ${_generated}/quorrel-gen.1 ".so man1/tarvelin-gen.1\n")
+execute_process(COMMAND gzip -9nc INPUT_FILE ${_generated}/quorrel-gen.1
+  OUTPUT_FILE ${_generated}/quorrel-gen.1.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${_generated}/quorrel-gen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Completion of tarvelin-gen's command line, in the folder bash-completion loads it from (as
 # its pkg-config file names it, under the install prefix).
@@ -62,6 +71,10 @@ if(PKG_CONFIG_FOUND)
   endif()
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/tarvelin-gen DESTINATION ${_completions})
+# bash-completion loads a command's completion from the file of its name.
+file(CREATE_LINK tarvelin-gen ${_generated}/completion-quorrel-gen SYMBOLIC)
+install(FILES ${_generated}/completion-quorrel-gen DESTINATION ${_completions}
+  RENAME quorrel-gen)
 
 # The user manual (as the build writes it) in the data folder, where the launcher finds it, and
 # a link to it beside the licence and the README.

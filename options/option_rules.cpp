@@ -38,6 +38,7 @@ int32_t lengthValue(const OptionsDialogValues& v) {
 // One field's character rules: the invalid-character message, then (for the fields whose pools
 // have small letters) the small-letter message.
 struct FieldRule {
+    int16_t rule; // its invalid-character rule; the small-letter rule is the next
     int16_t id;
     int16_t limit;
     std::string_view upperPool;
@@ -46,29 +47,30 @@ struct FieldRule {
     bool smallLetterRule;
 };
 
-std::optional<std::string_view> checkFieldChars(const OptionsDialogValues& v,
-                                                const FieldRule& rule) {
+std::optional<OptionRefusal> checkFieldChars(const OptionsDialogValues& v, const FieldRule& rule) {
     const std::string text = getItemText(v, rule.id, rule.limit);
     if (text.empty()) {
         return std::nullopt;
     }
     if (!rule.smallLetterRule) {
         if (allCharsIn(text, rule.upperPool) == 0) {
-            return rule.invalidMessage;
+            return OptionRefusal{rule.rule, rule.id, rule.invalidMessage};
         }
         return std::nullopt;
     }
     const int16_t verdict = classifyChars(text, rule.upperPool, rule.mixedPool, v.separateChecked);
     if (verdict == 0) {
-        return rule.invalidMessage;
+        return OptionRefusal{rule.rule, rule.id, rule.invalidMessage};
     }
     if (verdict == 2) {
-        return msg::smallLetterWithoutSeparate;
+        return OptionRefusal{static_cast<int16_t>(rule.rule + 1), rule.id,
+                             msg::smallLetterWithoutSeparate};
     }
     return std::nullopt;
 }
 
 struct ClassField {
+    int16_t rule; // its own rule, 16 to 19
     int16_t id;
     int16_t limit;
     bool checked; // its "Unique ... in one password" box
@@ -203,19 +205,26 @@ int16_t checkMaskCapacity(const OptionsDialogValues& v, int16_t id, int16_t n,
 }
 
 std::optional<std::string_view> validateOptions(const OptionsDialogValues& v) {
+    if (const std::optional<OptionRefusal> refused = findOptionRefusal(v)) {
+        return refused->message;
+    }
+    return std::nullopt;
+}
+
+std::optional<OptionRefusal> findOptionRefusal(const OptionsDialogValues& v) {
     // Rule 1.
     if (checkNumberField(v, ids::length, 1, 25, true, kLengthLimit) == 0) {
-        return msg::lengthRange;
+        return OptionRefusal{1, ids::length, msg::lengthRange};
     }
     // Rules 2 to 10: every custom string holds only characters of its class's default pools.
     const std::array<FieldRule, 6> fieldRules = {{
-        {ids::validChars, kValidLimit, poolAllUpper, poolAllMixed, msg::invalidValidChars, true},
-        {ids::mask, kMaskLimit, "CVDO", "CVDO", msg::invalidMask, false},
-        {ids::consonants, kConsonantsLimit, poolConsonantsUpper, poolConsonantsMixed,
+        {2, ids::validChars, kValidLimit, poolAllUpper, poolAllMixed, msg::invalidValidChars, true},
+        {4, ids::mask, kMaskLimit, "CVDO", "CVDO", msg::invalidMask, false},
+        {5, ids::consonants, kConsonantsLimit, poolConsonantsUpper, poolConsonantsMixed,
          msg::invalidConsonants, true},
-        {ids::vowels, kVowelsLimit, poolVowelsUpper, poolVowelsMixed, msg::invalidVowels, true},
-        {ids::digits, kDigitsLimit, poolDigits, poolDigits, msg::invalidDigits, false},
-        {ids::otherChars, kOtherLimit, poolOther, poolOther, msg::invalidOther, false},
+        {7, ids::vowels, kVowelsLimit, poolVowelsUpper, poolVowelsMixed, msg::invalidVowels, true},
+        {9, ids::digits, kDigitsLimit, poolDigits, poolDigits, msg::invalidDigits, false},
+        {10, ids::otherChars, kOtherLimit, poolOther, poolOther, msg::invalidOther, false},
     }};
     for (const FieldRule& rule : fieldRules) {
         if (auto refused = checkFieldChars(v, rule)) {
@@ -227,34 +236,34 @@ std::optional<std::string_view> validateOptions(const OptionsDialogValues& v) {
     if (mask) {
         const std::string maskText = getItemText(v, ids::mask, kMaskLimit);
         if (maskText.empty()) {
-            return msg::emptyMask;
+            return OptionRefusal{11, ids::mask, msg::emptyMask};
         }
         if (static_cast<int32_t>(maskText.size()) != lengthValue(v)) {
-            return msg::maskLengthMismatch;
+            return OptionRefusal{12, ids::mask, msg::maskLengthMismatch};
         }
     }
     const std::array<ClassField, 4> classes = {{
-        {ids::consonants, kConsonantsLimit, v.uniqueConsonantsChecked},
-        {ids::vowels, kVowelsLimit, v.uniqueVowelsChecked},
-        {ids::digits, kDigitsLimit, v.uniqueDigitsChecked},
-        {ids::otherChars, kOtherLimit, v.uniqueOtherChecked},
+        {16, ids::consonants, kConsonantsLimit, v.uniqueConsonantsChecked},
+        {17, ids::vowels, kVowelsLimit, v.uniqueVowelsChecked},
+        {18, ids::digits, kDigitsLimit, v.uniqueDigitsChecked},
+        {19, ids::otherChars, kOtherLimit, v.uniqueOtherChecked},
     }};
     std::string_view message;
     if (v.uniqueAllChecked) {
         // Rule 13.
         if (checkUniqueCapacity(v, ids::validChars, kValidLimit, &message) == 1) {
-            return message;
+            return OptionRefusal{13, ids::validChars, message};
         }
         if (mask) {
             // Rule 14, then rule 15, each over the four classes in order.
             for (const ClassField& c : classes) {
                 if (checkUniqueCapacity(v, c.id, c.limit, &message) == 1) {
-                    return message;
+                    return OptionRefusal{14, c.id, message};
                 }
             }
             for (const ClassField& c : classes) {
                 if (checkMaskCapacity(v, c.id, c.limit, &message) == 1) {
-                    return message;
+                    return OptionRefusal{15, c.id, message};
                 }
             }
         }
@@ -267,7 +276,7 @@ std::optional<std::string_view> validateOptions(const OptionsDialogValues& v) {
             }
             if (checkUniqueCapacity(v, c.id, c.limit, &message) == 1 ||
                 checkMaskCapacity(v, c.id, c.limit, &message) == 1) {
-                return message;
+                return OptionRefusal{c.rule, c.id, message};
             }
         }
     }

@@ -24,6 +24,16 @@ inline constexpr int16_t useMask = 116;
 // Nothing when every rule passes, else the message of the first rule that fails.
 std::optional<std::string_view> validateOptions(const OptionsDialogValues& values);
 
+// The first rule that fails: its number (1 to 19, in the order the rules run), the control
+// whose text it judged (101, 103 to 108), and its message. Tools that word a refusal their own
+// way name the field from it.
+struct OptionRefusal {
+    int16_t rule;
+    int16_t id;
+    std::string_view message;
+};
+std::optional<OptionRefusal> findOptionRefusal(const OptionsDialogValues& values);
+
 // The text of an edit control (101, 103 to 108), at most n characters; empty for other ids.
 std::string getItemText(const OptionsDialogValues& values, int16_t id, int16_t n);
 // 1 when the control's text (at most n characters) is a decimal number from low to high

@@ -19,6 +19,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 libdir=$(find "$stage/usr/lib" -name libplatform.so -printf '%h\n' | sed "s|^$stage/||")
 expected=$(sort <<EOF2
 usr/bin/quorrel
+usr/bin/quorrel-gen
 usr/bin/tarvelin-gen
 usr/libexec/quorrel/tarvelin
 $libdir/libplatform.so
@@ -32,11 +33,13 @@ usr/share/icons/hicolor/64x64/apps/quorrel.png
 usr/share/icons/hicolor/128x128/apps/quorrel.png
 usr/share/icons/hicolor/256x256/apps/quorrel.png
 usr/share/man/man1/quorrel.1.gz
+usr/share/man/man1/quorrel-gen.1.gz
 usr/share/man/man1/tarvelin-gen.1.gz
 usr/share/quorrel/tarvelin.wri
 usr/share/doc/quorrel/tarvelin.wri
 usr/share/doc/quorrel/LICENSE
 usr/share/doc/quorrel/README.md
+usr/share/bash-completion/completions/quorrel-gen
 usr/share/bash-completion/completions/tarvelin-gen
 EOF2
 )
@@ -50,15 +53,21 @@ esac
 echo "== desktop entry, AppStream data, manual pages =="
 desktop-file-validate "$stage/usr/share/applications/org.quorrel.Quorrel.desktop"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/org.quorrel.Quorrel.metainfo.xml"
-for page in quorrel tarvelin-gen; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$stage/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+# From the top of the manual hierarchy, where an alias page's .so request is resolved.
+for page in quorrel tarvelin-gen quorrel-gen; do
+  warnings=$(cd "$stage/usr/share/man" && LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings on $page.1: $warnings"
 done
+[ "$(cd "$stage/usr/share/man" && LC_ALL=C.UTF-8 MANWIDTH=80 man -l man1/quorrel-gen.1.gz 2>/dev/null | head -n 1)" = \
+  "$(cd "$stage/usr/share/man" && LC_ALL=C.UTF-8 MANWIDTH=80 man -l man1/tarvelin-gen.1.gz 2>/dev/null | head -n 1)" ] ||
+  fail "quorrel-gen(1) is not the page of tarvelin-gen"
 
 echo "== the installed programs =="
 [ "$("$stage/usr/libexec/quorrel/tarvelin" --version)" = "$("$stage/usr/bin/tarvelin-gen" --version | sed 's/^tarvelin-gen/tarvelin/')" ] ||
   fail "the two programs give different versions"
 [ "$(env -i "$stage/usr/bin/tarvelin-gen" --clock 1000 | wc -l)" -eq 8 ] || fail "tarvelin-gen draws no batch"
+[ "$(env -i "$stage/usr/bin/quorrel-gen" --clock 1000)" = "$(env -i "$stage/usr/bin/tarvelin-gen" --clock 1000)" ] ||
+  fail "quorrel-gen does not draw as tarvelin-gen does"
 home=$work/home
 runtime=$work/runtime
 mkdir -m 0700 "$home" "$runtime"
@@ -166,10 +175,13 @@ lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1 | grep
 # ---- Commands and completion: what users run, and what the package asks for ----
 echo "== commands, completion, relations =="
 commands=$(cd "$stage/usr/bin" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
-[ "$commands" = "quorrel tarvelin-gen " ] || fail "bin/ holds $commands, not just quorrel and tarvelin-gen"
+[ "$commands" = "quorrel quorrel-gen tarvelin-gen " ] || fail "bin/ holds $commands, not just quorrel, quorrel-gen and tarvelin-gen"
+[ "$(readlink "$stage/usr/bin/quorrel-gen")" = tarvelin-gen ] || fail "quorrel-gen is not tarvelin-gen"
 completion=$stage/usr/share/bash-completion/completions/tarvelin-gen
 [ -f "$completion" ] || fail "no bash completion for tarvelin-gen"
 bash -n "$completion" || fail "the completion file is not valid bash"
+[ "$(readlink "$stage/usr/share/bash-completion/completions/quorrel-gen")" = tarvelin-gen ] ||
+  fail "quorrel-gen has not the completion of tarvelin-gen"
 [ "$(env -i "$stage/usr/bin/quorrel" --version)" = "$("$stage/usr/libexec/quorrel/tarvelin" --version)" ] ||
   fail "the launcher does not pass --version on to the program"
 relations=$(dpkg-deb -f "$deb" Recommends Suggests)

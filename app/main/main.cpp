@@ -6,7 +6,6 @@
 #include "platform/core_dumps.h"
 #include "platform/instance.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
 #include "resources/program_resources.h"
 
 #include <cstdio>
@@ -30,23 +29,6 @@ constexpr const char* kHelp =
 
 int printed(const char* text) {
     return std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
-}
-
-// Characters that code page 1252 cannot hold (a folder's name may have them) become '?'.
-std::string boxText(const std::string& utf8) {
-    if (auto bytes = platform::utf8ToCp1252(utf8)) {
-        return *bytes;
-    }
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if ((c & 0xC0) != 0x80) {
-            out += '?';
-        }
-    }
-    return out;
 }
 
 int showMessage(const std::string& text) {

@@ -117,7 +117,8 @@ void engineBatches(std::FILE* out, RandomSource source) {
     lastSeed = 0;
     selectRandomSource(source);
     platform::setTickSource(platform::steppingClock(kClockStart));
-    BatchOutput output(out);
+    OutputBuffer buffer(fileno(out));
+    BatchOutput output(buffer);
     BatchSeries series;
     output.expectLength(static_cast<std::size_t>(series.drawnLength()));
     for (unsigned long i = 0; i < kBatches; ++i) {

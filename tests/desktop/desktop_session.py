@@ -165,7 +165,7 @@ class ReaderDesktop:
 
     def __init__(self):
         need("Xvfb", "xdotool", "xclip", "dbus-send", "/usr/libexec/at-spi-bus-launcher")
-        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        if os.environ.get("DBUS_SESSION_BUS_ADDRESS", "disabled:") == "disabled:":
             print("run me inside dbus-run-session")
             sys.exit(SKIP)
         try:

@@ -1,11 +1,11 @@
-// The tool's output path: every password drawn reaches the stream, once, in UTF-8, and a
-// stream that refuses a write stops the drawing at that write.
+// The tool's output path: every password drawn reaches the output, once, in UTF-8, and an
+// output that refuses a write stops the drawing at that write; what went out is wiped.
 #include "generator/batch/password_batch.h"
 #include "tools/tarvelin-gen/batch_output.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -21,22 +21,19 @@ struct Sink {
     int refusals = 0;
 };
 
-ssize_t sinkWrite(void* cookie, const char* bytes, std::size_t size) {
-    auto& sink = *static_cast<Sink*>(cookie);
-    ++sink.writes;
-    const std::size_t take = std::min(size, sink.room - sink.taken.size());
-    if (take == 0) {
-        ++sink.refusals;
-        return -1;
-    }
-    sink.taken.append(bytes, take);
-    return static_cast<ssize_t>(take);
-}
-
-std::FILE* openSink(Sink& sink) {
-    cookie_io_functions_t io{};
-    io.write = sinkWrite;
-    return fopencookie(&sink, "w", io);
+// Takes bytes as write(2) does, refusing with ENOSPC once the room is taken.
+OutputBuffer::Sink into(Sink& sink) {
+    return [&sink](const char* bytes, std::size_t size) -> ssize_t {
+        ++sink.writes;
+        const std::size_t take = std::min(size, sink.room - sink.taken.size());
+        if (take == 0) {
+            ++sink.refusals;
+            errno = ENOSPC;
+            return -1;
+        }
+        sink.taken.append(bytes, take);
+        return static_cast<ssize_t>(take);
+    };
 }
 
 // The fake engine: batch n holds the passwords "<n>.<slot>" followed by `tail`, and each draw
@@ -74,6 +71,7 @@ std::string expectedLines(uint64_t count, const std::string& tailUtf8) {
 
 struct OutputRun {
     bool written = false;
+    int error = 0;
     Sink sink;
 };
 
@@ -84,13 +82,13 @@ OutputRun run(uint64_t count, std::size_t room = std::numeric_limits<std::size_t
     draws = 0;
     watched = &r.sink;
     takenBeforeSecondDraw = 0;
-    std::FILE* stream = openSink(r.sink);
     {
-        BatchOutput output(stream);
+        OutputBuffer buffer(into(r.sink));
+        BatchOutput output(buffer);
         output.expectLength(expectedLength);
         r.written = writePasswords(output, count, fakeDraw);
+        r.error = buffer.error();
     }
-    std::fclose(stream);
     watched = nullptr;
     return r;
 }
@@ -139,6 +137,50 @@ TEST(BatchOutput, AStreamThatRefusesEverythingStopsTheDrawsAtOnce) {
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(r.sink.refusals, 1); // and nothing is tried after the refusal
     EXPECT_EQ(r.sink.writes, 1);
+    EXPECT_EQ(r.error, ENOSPC);
+}
+
+TEST(OutputBuffer, TextLongerThanTheBufferGoesOutWholeAndWhatWentOutIsWiped) {
+    Sink sink;
+    OutputBuffer buffer(into(sink));
+    std::string text;
+    for (int i = 0; text.size() < 3 * OutputBuffer::kCapacity + 17; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    EXPECT_TRUE(buffer.append(text));
+    EXPECT_EQ(sink.writes, 3); // each full buffer at once
+    EXPECT_LT(buffer.used(), OutputBuffer::kCapacity);
+    // Nothing of what has gone out is left in the buffer, only the bytes still to go.
+    const std::string_view left(buffer.data(), OutputBuffer::kCapacity);
+    EXPECT_EQ(left.find("line 1\n"), std::string_view::npos);
+    EXPECT_TRUE(buffer.flush());
+    EXPECT_EQ(sink.taken, text);
+    EXPECT_EQ(std::string_view(buffer.data(), OutputBuffer::kCapacity + OutputBuffer::kSlack)
+                  .find_first_not_of('\0'),
+              std::string_view::npos);
+}
+
+TEST(OutputBuffer, AShortWriteIsFollowedByTheRestAndARefusalKeepsItsReason) {
+    // Takes three bytes a write, as a slow pipe may.
+    std::string taken;
+    OutputBuffer slow([&taken](const char* bytes, std::size_t size) -> ssize_t {
+        const std::size_t take = std::min<std::size_t>(size, 3);
+        taken.append(bytes, take);
+        return static_cast<ssize_t>(take);
+    });
+    EXPECT_TRUE(slow.append("tarvelin-gen\n"));
+    EXPECT_TRUE(slow.flush());
+    EXPECT_EQ(taken, "tarvelin-gen\n");
+
+    Sink full;
+    full.room = 0;
+    OutputBuffer refused(into(full));
+    refused.append("x\n");
+    EXPECT_FALSE(refused.flush());
+    EXPECT_EQ(refused.error(), ENOSPC);
+    EXPECT_FALSE(refused.append("more\n")); // nothing is tried after a refusal
+    EXPECT_FALSE(refused.flush());
+    EXPECT_EQ(full.writes, 1);
 }
 
 TEST(BatchOutput, ADiskThatFillsUpStopsTheDrawsAtTheRefusedWrite) {

@@ -60,6 +60,13 @@ expect "tarvelin-gen --name " 'Web\ shop Work'
 expect "tarvelin-gen --name W" 'Web\ shop Work'
 expect "tarvelin-gen --name We" 'Web\ shop'
 expect "tarvelin-gen --clock " ""
+# quorrel-gen is the same tool, completed the same way, its names read from itself.
+if [ "$(complete -p quorrel-gen 2>/dev/null)" != "complete -F _tarvelin_gen quorrel-gen" ]; then
+    echo "FAILED: quorrel-gen is completed as: $(complete -p quorrel-gen 2>&1)"
+    failures=$((failures + 1))
+fi
+expect "quorrel-gen --ra" "--random"
+expect "quorrel-gen --name W" 'Web\ shop Work'
 
 # Every option of --help is offered, and nothing that --help does not list.
 listed=$(tarvelin-gen --help | grep -oE '^ +(-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort | tr '\n' ' ')

@@ -209,22 +209,30 @@ TEST(GenCount, ExactlyCountPasswordsFromTheBatchesDrawn) {
 
 TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
     // Each asks for more than the tool could draw in the test's time, and stops at the first
-    // write the disk refuses: the real clock gives one batch a millisecond.
+    // write the disk refuses: the real clock gives one batch a millisecond. Every other output
+    // is refused the same way.
     const char* bin = std::getenv("QUORREL_BIN_DIR");
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("gen_full_names_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "PWINDEX.INS", std::ios::binary)
+        << "Mail" << std::string(27, '\0') << "PW000001.QRL" << '\0';
     const fs::path err = fs::path(::testing::TempDir()) / ("gen_full_" + std::to_string(getpid()));
     for (const std::string args :
          {"--batches 10000", "--batches 1000000", "--random system -n 8000000",
-          "--clock 1 --batches 1000000", "--clock 1 -n 8000000 createMethod=2 passwordLength=25"}) {
+          "--clock 1 --batches 1000000", "--clock 1 -n 8000000 createMethod=2 passwordLength=25",
+          "1", "--strength", "--strength --random classic", "--help", "--version",
+          "--list-names"}) {
         const std::string command =
+            "QUORREL_HOME=" + quoted(folder.string()) + " " +
             quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") + " " + args +
             " >/dev/full 2>" + quoted(err.string());
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args << ": " << raw;
-        EXPECT_EQ(readFile(err),
-                  "tarvelin-gen: the passwords could not be written whole to standard output\n")
-            << args;
+        EXPECT_EQ(readFile(err), "tarvelin-gen: write error: No space left on device\n") << args;
     }
     fs::remove(err);
+    fs::remove_all(folder);
 }
 
 TEST(GenOptional, EachPushComesAtOnceAndSilently) {
@@ -345,12 +353,21 @@ TEST_F(GenNameTest, TheFolderTheLauncherUses) {
         0);
     EXPECT_EQ(runTool({"--name", "Digits"}, {home, "XDG_DATA_HOME=relative"}).status, 0);
     fs::remove_all(root / "home" / ".local");
+    // No program directory: which one, where its name came from, and why.
+    const std::string folder = (root / "home" / ".local" / "share" / "quorrel").string();
     const ToolRun missing = runTool({"--name", "Digits"}, {home});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("no saved profile is named 'Digits' in " +
-                               (root / "home" / ".local" / "share" / "quorrel").string()),
-              std::string::npos)
-        << missing.err;
+    EXPECT_EQ(missing.err, "tarvelin-gen: --name cannot look in the program directory " + folder +
+                               " ($HOME/.local/share/quorrel): No such file or directory\n");
+    const ToolRun names = runTool({"--list-names"}, {"QUORREL_HOME=" + folder});
+    EXPECT_EQ(names.status, 2);
+    EXPECT_EQ(names.out, "");
+    EXPECT_EQ(names.err, "tarvelin-gen: --list-names cannot look in the program directory " +
+                             folder + " (QUORREL_HOME): No such file or directory\n");
+    const ToolRun noHome = runTool({"--list-names"}, {"HOME="});
+    EXPECT_EQ(noHome.status, 2);
+    EXPECT_NE(noHome.err.find("--list-names needs QUORREL_HOME or HOME"), std::string::npos)
+        << noHome.err;
 }
 
 TEST_F(GenNameTest, NoneOrSeveralOfThatNameAreRefused) {
@@ -428,11 +445,20 @@ TEST_F(GenNameTest, ANameWithAByteTheCodePageLeavesUnassignedIsFound) {
 TEST_F(GenNameTest, AFileErrorNamesTheFile) {
     const fs::path folder = root / "profiles";
     fill(folder);
+    // The tool's line names the file and the system's reason; the store's message follows.
     const ToolRun gone = runTool({"--name", "Gone"}, {"QUORREL_HOME=" + folder.string()});
     EXPECT_EQ(gone.status, 2);
-    EXPECT_NE(gone.err.find("cannot use the profile file " + (folder / "PW000009.QRL").string()),
-              std::string::npos)
-        << gone.err;
+    EXPECT_EQ(gone.err, "tarvelin-gen: cannot read the profile file " +
+                            (folder / "PW000009.QRL").string() +
+                            ": No such file or directory\nTARVELIN v.3.1: Error when opening "
+                            "file!?\n");
+    const ToolRun folderGiven = runTool({"--profile", folder.string()});
+    EXPECT_EQ(folderGiven.status, 2);
+    EXPECT_EQ(folderGiven.err.rfind("tarvelin-gen: cannot read the profile file " +
+                                        folder.string() + ": Is a directory\n",
+                                    0),
+              0u)
+        << folderGiven.err;
     // A damaged file, through --name or --profile.
     write(folder / "PW000001.QRL", "short");
     const ToolRun damaged = runTool({"--name", "Digits"}, {"QUORREL_HOME=" + folder.string()});

@@ -135,6 +135,28 @@ TEST(Launcher, QuestionsAreAnsweredWithoutMakingAFolder) {
     EXPECT_EQ(run.out.rfind("tarvelin (Quorrel) ", 0), 0u) << run.out;
     EXPECT_TRUE(fs::is_empty(root.file("home")));
 }
+TEST(Launcher, HelpDescribesTheLauncherItself) {
+    testing_support::TempDirectory root;
+    for (const char* option : {"--help", "-h"}) {
+        const Launch run = launch(root, "QUORREL_HOME=" + root.file("profiles"), option);
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.out.rfind("Usage: quorrel [--help] [--version]\n", 0), 0u) << run.out;
+        // What it does, the folder it would use here, the variables, what it passes on.
+        for (const std::string& part :
+             {std::string("in its program directory"), "(here: " + root.file("profiles") + ")",
+              std::string("QUORREL_HOME "), std::string("QUORREL_VIEWER "),
+              std::string("--version  show the program's version and exit (passed on to "
+                          "tarvelin)"),
+              std::string("quorrel-gen")}) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+        }
+        // Not the program's own help: the launcher takes no --show-message.
+        EXPECT_EQ(run.out.find("--show-message"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(root.file("profiles")));
+        EXPECT_TRUE(fs::is_empty(root.file("home")));
+    }
+}
+
 TEST(Launcher, OtherArgumentsAreRefusedWithoutMakingAFolder) {
     const struct {
         const char* arguments;

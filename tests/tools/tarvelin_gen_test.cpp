@@ -134,58 +134,120 @@ TEST(TarvelinGen, TextsAreCodePage1252HeldAndUtf8Written) {
     EXPECT_EQ(runTool({"otherChars="}).status, 0);
 }
 
+struct RuleRefusal {
+    std::vector<std::string> args;
+    std::string said;    // the tool's line, after "tarvelin-gen: "
+    std::string message; // the rule's message, as the options dialog shows it
+};
+
+// A profile the options dialog's rules refuse: the tool's line names the field and its value
+// and what would be taken, and the rule's own message follows on the next line.
+TEST(TarvelinGen, RuleRefusalsNameTheFieldAndKeepTheRulesMessage) {
+    const RuleRefusal cases[] = {
+        {{"passwordLength=7a"},
+         "passwordLength=7a is not a number from 1 to 25",
+         "Passwordlength between 1 and 25."},
+        {{"passwordLength=0"},
+         "passwordLength=0 is not a number from 1 to 25",
+         "Passwordlength between 1 and 25."},
+        {{"passwordMask="},
+         "passwordMask= is empty, and createMethod=3 draws from the mask: give a mask (such as "
+         "passwordMask=CVCVCOD), or createMethod=1 or 2",
+         "PASSWORD MASK cannot be wmpty when 'Way to create password is' USE PASSWORD MASK."},
+        {{"validChars=abc"},
+         "validChars=abc holds small letters, which need separateCase=1",
+         "Small letter is found in the string VALID CHAR. without SEPERATE BETWEEN CAP. AND "
+         "SMALL LETTERS checked."},
+        // Euro is code page 1252 but no pool holds it.
+        {{"validChars=\xE2\x82\xAC"},
+         "validChars=\xE2\x82\xAC holds '\xE2\x82\xAC', which is none of the valid characters: "
+         "validChars takes capital letters, digits, !@#$%&/()=?+-\xC2\xA3<>*,.;: and the space "
+         "(small letters too with separateCase=1)",
+         "Invalid char. in string for VALID CHAR."},
+        {{"passwordMask=CVX", "passwordLength=3"},
+         "passwordMask=CVX holds 'X', which is none of the mask letters: passwordMask takes C "
+         "(consonant), V (vowel), D (digit) and O (other character)",
+         "Invalid char. in the string PASSWORD MASK."},
+        {{"separateCase=1", "digits=12a"},
+         "digits=12a holds 'a', which is none of the digits: digits takes 0123456789",
+         "Invalid char. in the string DIGITS."},
+        // The default mask has seven positions: the side given last is the one told.
+        {{"passwordLength=16"},
+         "passwordLength=16 needs createMethod=1 or 2 (or -l 16): the password mask \"CVCVCOD\" "
+         "has 7 positions",
+         "When using PASSWORD MASK the length of the password must be the same as the no. of "
+         "char. in the password mask."},
+        {{"passwordMask=CVC"},
+         "passwordMask=CVC has 3 positions, and passwordLength=7 asks for 7: give "
+         "passwordLength=3 too, or a mask of 7 letters",
+         "When using PASSWORD MASK the length of the password must be the same as the no. of "
+         "char. in the password mask."},
+        {{"createMethod=2", "passwordLength=9", "createMethod=3"},
+         "createMethod=3 needs passwordLength=7: the password mask \"CVCVCOD\" has 7 positions, "
+         "and passwordLength is 9",
+         "When using PASSWORD MASK the length of the password must be the same as the no. of "
+         "char. in the password mask."},
+        {{"createMethod=2", "uniqueAll=1", "validChars=ABCD"},
+         "validChars=ABCD has 4 characters, too few for passwordLength=7 under uniqueAll=1: give "
+         "at least 7, a shorter length, or uniqueAll=0",
+         "No. of. 'Valid char....' too few compared to passwordlength and 'unique...'."},
+        {{"uniqueAll=1", "consonants=BCB"},
+         "consonants=BCB holds 'B' twice, which uniqueAll=1 does not allow: give each character "
+         "once, or uniqueAll=0",
+         "When 'unique char....' is used, then invalid with two equal char. in 'Valid char...'."},
+        {{"consonants=BC"},
+         "consonants=BC has 2 characters, and the password mask \"CVCVCOD\" has 3 consonant "
+         "positions, all different under uniqueConsonants=1: give at least 3, or "
+         "uniqueConsonants=0",
+         "When using Password Mask then the no. of 'Valid char....' must be more than the "
+         "Password mask-components, when using 'uique....'."},
+    };
+    for (const RuleRefusal& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tarvelin-gen: " + c.said + "\n" + c.message + "\n");
+    }
+}
+
 struct Refusal {
     std::vector<std::string> args;
-    std::string err; // the whole of standard error, or a part of it when partial
-    bool partial;
+    std::string err; // a part of the one line said
 };
 
 TEST(TarvelinGen, RefusalsExitWithTwo) {
     const Refusal cases[] = {
-        // The option rules, worded as the system words them.
-        {{"passwordLength=7a"}, "Passwordlength between 1 and 25.\n", false},
-        {{"passwordLength=0"}, "Passwordlength between 1 and 25.\n", false},
-        {{"passwordMask="},
-         "PASSWORD MASK cannot be wmpty when 'Way to create password is' USE PASSWORD MASK.\n",
-         false},
-        {{"validChars=abc"},
-         "Small letter is found in the string VALID CHAR. without SEPERATE BETWEEN CAP. AND "
-         "SMALL LETTERS checked.\n",
-         false},
-        // Euro is code page 1252 but no pool holds it.
-        {{"validChars=\xE2\x82\xAC"}, "Invalid char. in string for VALID CHAR.\n", false},
-        {{"consonants=BC"},
-         "When using Password Mask then the no. of 'Valid char....' must be more than the "
-         "Password mask-components, when using 'uique....'.\n",
-         false},
-        // The tool's own refusals.
-        {{"colour=1"}, "unknown field 'colour'", true},
-        {{"uniqueAll=2"}, "uniqueAll takes 0 or 1", true},
-        {{"separateCase=yes"}, "separateCase takes 0 or 1", true},
-        {{"createMethod=4"}, "createMethod takes 1 to 3", true},
-        {{"reseedPolicy=0"}, "reseedPolicy takes 1 to 3", true},
-        {{"passwordLength=123"}, "passwordLength takes at most 2 characters", true},
-        {{"digits=01234567890"}, "digits takes at most 10 characters", true},
-        {{"validChars=\xC4\x80"}, "code page 1252 lacks", true},
-        {{"validChars=\xFF"}, "validChars: the value is not valid UTF-8", true},
-        {{"--clock"}, "--clock takes a number", true},
-        {{"--clock", "-5"}, "--clock takes a number", true},
-        {{"--batches", "x"}, "--batches takes a number", true},
-        {{"--verbose"}, "unknown option '--verbose'", true},
-        {{"7x"}, "is not COUNT or FIELD=VALUE", true},
+        // The tool's own refusals of a value: FIELD=VALUE, then what the field takes.
+        {{"colour=1"},
+         "unknown field 'colour' in colour=1: the fields are passwordLength, separateCase, "
+         "uniqueAll, uniqueConsonants, uniqueVowels, uniqueDigits, uniqueOther, createMethod, "
+         "reseedPolicy, validChars, passwordMask, consonants, vowels, digits and otherChars"},
+        {{"passwordlength=9"}, "in passwordlength=9: did you mean passwordLength?"},
+        {{"uniqueAll=2"}, "uniqueAll=2 is refused: uniqueAll takes 0 or 1"},
+        {{"separateCase=yes"}, "separateCase=yes is refused: separateCase takes 0 or 1"},
+        {{"createMethod=4"}, "createMethod=4 is refused: createMethod takes 1 to 3"},
+        {{"reseedPolicy=0"}, "reseedPolicy=0 is refused: reseedPolicy takes 1 to 3"},
+        {{"passwordLength=123"},
+         "passwordLength=123 is refused: passwordLength takes at most 2 characters, not 3"},
+        {{"digits=01234567890"}, "digits takes at most 10 characters, not 11"},
+        {{"validChars=A\xC4\x80"},
+         "validChars=A\xC4\x80 is refused: '\xC4\x80' is a character that code page 1252 lacks"},
+        {{"validChars=\xFF"}, "validChars is refused: the value of validChars is not valid UTF-8"},
+        {{"--clock"}, "--clock takes a number"},
+        {{"--clock", "-5"}, "--clock takes a number"},
+        {{"--batches", "x"}, "--batches takes a number"},
+        {{"--verbose"}, "unknown option '--verbose'"},
+        {{"7x"}, "is not COUNT or FIELD=VALUE"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.args[0]);
         const ToolRun run = runTool(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        if (c.partial) {
-            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-            EXPECT_EQ(run.err.rfind("tarvelin-gen: ", 0), 0u) << run.err;
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        } else {
-            EXPECT_EQ(run.err, c.err);
-        }
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("tarvelin-gen: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 // before a batch could overrun it. A slot is copied whole, so the buffer has room past a full
 // batch for the bytes after the last password.
 constexpr std::size_t kBatchBytes = kBatchSlots * (kMaxPasswordLength * 3 + 1);
-constexpr std::size_t kBufferBytes = 1 << 16;
+constexpr std::size_t kBufferBytes = OutputBuffer::kCapacity;
+static_assert(kBatchBytes < kBufferBytes && kSlotSize + 4 <= OutputBuffer::kSlack);
 
 using Slot = std::array<char, kSlotSize>;
 
@@ -103,8 +104,7 @@ std::size_t lengthOf(const Slot& slot) {
 }
 } // namespace
 
-BatchOutput::BatchOutput(std::FILE* stream)
-    : stream_(stream), buffer_(kBufferBytes + kSlotSize + 4) {
+BatchOutput::BatchOutput(OutputBuffer& out) : out_(out) {
     for (int b = 1; b < 256; ++b) {
         const std::string utf8 = platform::cp1252ToUtf8(std::string(1, static_cast<char>(b)));
         Utf8Char& entry = utf8_[static_cast<std::size_t>(b)];
@@ -114,10 +114,15 @@ BatchOutput::BatchOutput(std::FILE* stream)
 }
 
 bool BatchOutput::add(const PasswordBatch& batch, int16_t count) {
-    if (failed_) {
+    if (out_.failed()) {
         return false;
     }
-    char* out = buffer_.data() + used_;
+    // Other text gathered before the batch leaves it less room than a batch may need.
+    if (out_.used() + kBatchBytes > kBufferBytes && !out_.flush()) {
+        return false;
+    }
+    char* const start = out_.data();
+    char* out = start + out_.used();
     const std::size_t expected = expectedLength_;
     for (int16_t i = 0; i < std::min(count, kBatchSlots); ++i) {
         const Slot& slot = batch.data()[i]; // i is below kBatchSlots: no check
@@ -137,27 +142,17 @@ bool BatchOutput::add(const PasswordBatch& batch, int16_t count) {
         }
         *out++ = '\n';
     }
-    used_ = static_cast<std::size_t>(out - buffer_.data());
-    if (used_ > writeMark_ || used_ + kBatchBytes > kBufferBytes) {
-        writeMark_ = std::min(std::max<std::size_t>(2 * writeMark_, used_), kBufferBytes);
+    const auto used = static_cast<std::size_t>(out - start);
+    out_.setUsed(used);
+    if (used > writeMark_ || used + kBatchBytes > kBufferBytes) {
+        writeMark_ = std::min(std::max<std::size_t>(2 * writeMark_, used), kBufferBytes);
         return flush();
     }
     return true;
 }
 
 bool BatchOutput::flush() {
-    if (failed_) {
-        return false;
-    }
-    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, stream_) != used_) {
-        failed_ = true;
-    }
-    used_ = 0;
-    // The stream's own buffer would hide a refusal until later: each write goes out whole.
-    if (!failed_ && std::fflush(stream_) != 0) {
-        failed_ = true;
-    }
-    return !failed_;
+    return out_.flush();
 }
 
 bool writePasswords(BatchOutput& output, uint64_t count, const std::function<void()>& draw) {

@@ -11,15 +11,19 @@
 #include "platform/text.h"
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
+#include "tools/tarvelin-gen/output_buffer.h"
 #include "tools/tarvelin-gen/profile_fields.h"
 #include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
+#include "tools/tarvelin-gen/tool_messages.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,34 +40,52 @@ int refuse(const std::string& message, bool ownWords) {
 // it, or the saved profile of an entry name. Nothing, after the messages, when refused.
 std::optional<PasswordProfile> startingProfile(const GenArguments& arguments) {
     resetToDefaultProfile();
-    if (arguments.profile && readProfileOption(*arguments.profile) != 1) {
-        std::error_code ignored;
-        refuse("cannot use the profile file " +
-                   std::filesystem::absolute(*arguments.profile, ignored).string(),
-               true);
-        return std::nullopt;
+    if (arguments.profile) {
+        const HeldMessages held;
+        if (readProfileOption(*arguments.profile) != 1) {
+            std::error_code ignored;
+            const std::string file =
+                std::filesystem::absolute(*arguments.profile, ignored).string();
+            const std::optional<std::string> reason = unreadableFileReason(*arguments.profile);
+            std::fputs(("tarvelin-gen: cannot " + std::string(reason ? "read" : "use") +
+                        " the profile file " + file + (reason ? ": " + *reason : "") + "\n" +
+                        held.text())
+                           .c_str(),
+                       stderr);
+            return std::nullopt;
+        }
     }
     if (arguments.name) {
         if (auto refused = readNamedProfile(*arguments.name)) {
-            refuse(*refused, true);
+            std::fputs(("tarvelin-gen: " + *refused).c_str(), stderr);
             return std::nullopt;
         }
     }
     return passwordProfile;
 }
 
-int writePasswords(const GenArguments& arguments) {
-    BatchOutput output(stdout);
+// The exit code once everything is written: 0, or 1 with the reason the output was refused.
+int finish(OutputBuffer& out) {
+    if (out.flush()) {
+        return 0;
+    }
+    std::fprintf(stderr, "tarvelin-gen: write error: %s\n", std::strerror(out.error()));
+    return 1;
+}
+
+int writeText(OutputBuffer& out, const std::string& text) {
+    out.append(text);
+    return finish(out);
+}
+
+int writePasswords(OutputBuffer& out, const GenArguments& arguments) {
+    BatchOutput output(out);
     const uint64_t count =
         arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
     BatchSeries series;
     output.expectLength(static_cast<std::size_t>(series.drawnLength()));
-    if (!writePasswords(output, count, [&series] { series.next(); })) {
-        std::fputs("tarvelin-gen: the passwords could not be written whole to standard output\n",
-                   stderr);
-        return 1;
-    }
-    return 0;
+    writePasswords(output, count, [&series] { series.next(); });
+    return finish(out);
 }
 } // namespace
 
@@ -78,29 +100,33 @@ int main(int argc, char** argv) {
         return refuse(*parsed.error, true);
     }
     const GenArguments& arguments = parsed.arguments;
+    // The one writer of standard output.
+    OutputBuffer out(STDOUT_FILENO);
     if (arguments.help) {
-        std::fputs(genUsage().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return writeText(out, genUsage());
     }
     if (arguments.version) {
-        std::fputs("tarvelin-gen (Quorrel) " QUORREL_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return writeText(out, "tarvelin-gen (Quorrel) " QUORREL_VERSION "\n");
     }
     if (arguments.listNames) {
-        return printSavedProfileNames();
+        const int refused = printSavedProfileNames(out);
+        return refused != 0 ? refused : finish(out);
     }
     const std::optional<PasswordProfile> start = startingProfile(arguments);
     if (!start) {
         return kRefused; // the messages have been shown
     }
     EditedProfile edited = editProfile(*start);
+    std::vector<std::string> given;
     for (const auto& [name, value] : arguments.assignments) {
         if (auto refused = setProfileField(edited, name, value)) {
             return refuse(*refused, true);
         }
+        given.push_back(name);
     }
-    if (auto refused = acceptEdit(edited)) {
-        return refuse(platform::cp1252ToUtf8(*refused), false);
+    if (auto refused = acceptEdit(edited, given)) {
+        std::fputs(refused->c_str(), stderr);
+        return kRefused;
     }
     passwordProfile = edited.profile;
 
@@ -108,8 +134,7 @@ int main(int argc, char** argv) {
         arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
     leaveOutLookAlikes(arguments.noLookAlikes);
     if (arguments.strength) {
-        std::fputs(strengthReport(passwordProfile, source).c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return writeText(out, strengthReport(passwordProfile, source));
     }
     // Without a display nobody pushes the optional-reset dialog's button: each push comes at
     // once, which is a reset before each password, as reseed policy 2 makes it.
@@ -122,5 +147,5 @@ int main(int argc, char** argv) {
     } else {
         setSeedWait(platform::sleepUntilNextTick); // nothing here needs the polling's answers
     }
-    return writePasswords(arguments);
+    return writePasswords(out, arguments);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A profile as the options dialog would hold it: the length is the text of its length field
 // (so "07" is 7 and "7a" is left for the rules to refuse).
@@ -22,5 +23,7 @@ std::optional<std::string> setProfileField(EditedProfile& edited, std::string_vi
                                            std::string_view utf8Value);
 
 // Checks the edit with the options dialog's rules; on a pass, the profile takes the length.
-// Returns the first failing rule's message.
-std::optional<std::string_view> acceptEdit(EditedProfile& edited);
+// Returns the refusal of the first failing rule as the tool tells it (UTF-8, whole lines: the
+// tool's words, then the rule's message). `given` names the fields set, in order.
+std::optional<std::string> acceptEdit(EditedProfile& edited,
+                                      const std::vector<std::string>& given = {});

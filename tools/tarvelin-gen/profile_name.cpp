@@ -8,6 +8,7 @@
 #include "recvault/import/recvault_import.h"
 #include "shell/shell_state.h"
 #include "tools/tarvelin-gen/recvault_binding.h"
+#include "tools/tarvelin-gen/tool_messages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +32,32 @@ constexpr std::size_t kFilesNamed = 10;
 
 // Visits the named entries of the index as (name, file name), read as the Open list reads it:
 // a stream of fixed-size blocks, so that a huge index costs time and no memory. No index is
-// no entry, as with an empty one.
-void forEachNamedEntry(const std::function<void(std::string_view, std::string_view)>& visit) {
+// no entry, as with an empty one; an index that is there but cannot be read gives the reason,
+// a whole line or more.
+std::optional<std::string>
+forEachNamedEntry(const fs::path& directory,
+                  const std::function<void(std::string_view, std::string_view)>& visit) {
+    const HeldMessages held;
     if (rv::CHANGEDIR(programDirectory.data()) < 0) {
-        return;
+        return "cannot enter the program directory " + directory.string() + "\n" + held.text();
     }
     const std::optional<std::string> index = storeFileName(profileIndexName, openErrorMessage);
-    if (!index || platform::fileAttributes(index->c_str()) < 0) {
-        return;
+    if (!index) {
+        return "cannot tell which file of " + directory.string() + " is the profile index\n" +
+               held.text();
+    }
+    if (platform::fileAttributes(index->c_str()) < 0) {
+        return std::nullopt;
     }
     const int16_t handle = rv::OPENINDEXFILE(index->c_str(), 0);
     if (handle < 0) {
-        return;
+        // The store names files the DOS way; the index lies in the directory under the name
+        // it has there.
+        const std::string dos = *index;
+        const std::string host = (directory / dos.substr(dos.find_last_of('\\') + 1)).string();
+        const std::optional<std::string> reason = unreadableFileReason(host);
+        return "cannot read the profile index " + host + (reason ? ": " + *reason : "") + "\n" +
+               held.text();
     }
     readIndexRecords(handle, [&](int32_t, const ProfileIndexRecord& record) {
         const char* name = record.entryName.data();
@@ -53,19 +68,21 @@ void forEachNamedEntry(const std::function<void(std::string_view, std::string_vi
         return true;
     });
     rv::CLOSEINDEXFILE(handle);
+    return std::nullopt;
 }
 
 // The entries named `wanted`: `files` receives the first file names (empty for an entry that
-// names no profile file); the result is the number of entries.
-std::uintmax_t findEntries(const std::string& wanted, std::vector<std::string>& files) {
-    std::uintmax_t found = 0;
-    forEachNamedEntry([&](std::string_view name, std::string_view file) {
+// names no profile file) and `found` the number of entries; the reason when the index cannot
+// be read.
+std::optional<std::string> findEntries(const fs::path& directory, const std::string& wanted,
+                                       std::vector<std::string>& files, std::uintmax_t& found) {
+    found = 0;
+    return forEachNamedEntry(directory, [&](std::string_view name, std::string_view file) {
         if (wanted == name && ++found <= kFilesNamed) {
             files.push_back(isProfileFileName(std::string(file)) ? std::string(file)
                                                                  : std::string());
         }
     });
-    return found;
 }
 
 std::string quoted(const std::string& text) {
@@ -88,21 +105,41 @@ std::optional<std::string> programFolder() {
 }
 
 namespace {
-// Sets the store up in the program directory; the directory, or the reason it cannot be.
+// Where the program directory's name came from, for a message about it.
+std::string folderOrigin() {
+    if (!environment("QUORREL_HOME").empty()) {
+        return "QUORREL_HOME";
+    }
+    if (environment("XDG_DATA_HOME").rfind('/', 0) == 0) {
+        return "$XDG_DATA_HOME/quorrel";
+    }
+    return "$HOME/.local/share/quorrel";
+}
+
+// Sets the store up in the program directory; the directory, or the reason it cannot be (whole
+// lines, after "tarvelin-gen: ").
 struct StoreFolder {
     fs::path directory;
     std::optional<std::string> refused;
 };
 
-StoreFolder openStoreFolder() {
+StoreFolder openStoreFolder(const char* option) {
     const std::optional<std::string> folder = programFolder();
     if (!folder) {
-        return {{}, "--name needs QUORREL_HOME or HOME to find the saved profiles"};
+        return {{},
+                std::string(option) +
+                    " needs QUORREL_HOME or HOME to find the program directory that holds the "
+                    "saved profiles\n"};
     }
     std::error_code ignored;
     const fs::path directory = fs::absolute(*folder, ignored);
+    if (const std::optional<std::string> reason = unusableFolderReason(directory.string())) {
+        return {{},
+                std::string(option) + " cannot look in the program directory " +
+                    directory.string() + " (" + folderOrigin() + "): " + *reason + "\n"};
+    }
     if (!bindRecvaultForTool()) {
-        return {{}, "the saved profiles cannot be read without RECVAULT"};
+        return {{}, "the saved profiles cannot be read without RECVAULT\n"};
     }
     // The store works in the program directory, named the DOS way.
     const std::string dos = platform::dosPath(directory.string());
@@ -113,22 +150,23 @@ StoreFolder openStoreFolder() {
 
 } // namespace
 
-int printSavedProfileNames() {
-    const StoreFolder store = openStoreFolder();
-    if (store.refused) {
-        std::fprintf(stderr, "tarvelin-gen: %s\n", store.refused->c_str());
+int printSavedProfileNames(OutputBuffer& out) {
+    const StoreFolder store = openStoreFolder("--list-names");
+    std::optional<std::string> refused = store.refused;
+    if (!refused) {
+        refused = forEachNamedEntry(store.directory, [&](std::string_view name, std::string_view) {
+            out.append(platform::cp1252ToUtf8(name) + "\n");
+        });
+    }
+    if (refused) {
+        std::fputs(("tarvelin-gen: " + *refused).c_str(), stderr);
         return 2;
     }
-    bool written = true;
-    forEachNamedEntry([&](std::string_view name, std::string_view) {
-        const std::string line = platform::cp1252ToUtf8(name) + "\n";
-        written = written && std::fputs(line.c_str(), stdout) >= 0;
-    });
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+    return 0;
 }
 
 std::optional<std::string> readNamedProfile(const std::string& name) {
-    const StoreFolder store = openStoreFolder();
+    const StoreFolder store = openStoreFolder("--name");
     if (store.refused) {
         return store.refused;
     }
@@ -137,10 +175,15 @@ std::optional<std::string> readNamedProfile(const std::string& name) {
     // Entry names are code page 1252, compared byte for byte as the Open list shows them.
     const std::optional<std::string> wanted = platform::utf8ToCp1252(name);
     std::vector<std::string> files;
-    const std::uintmax_t found = wanted ? findEntries(*wanted, files) : 0;
+    std::uintmax_t found = 0;
+    if (wanted) {
+        if (auto refused = findEntries(directory, *wanted, files, found)) {
+            return refused;
+        }
+    }
     const std::string where = " in " + directory.string();
     if (found == 0) {
-        return "no saved profile is named " + quoted(name) + where;
+        return "no saved profile is named " + quoted(name) + where + "\n";
     }
     if (found > 1) {
         std::string list;
@@ -151,14 +194,17 @@ std::optional<std::string> readNamedProfile(const std::string& name) {
             list += ", ...";
         }
         return std::to_string(found) + " saved profiles are named " + quoted(name) + where + " (" +
-               list + "); open the one wanted with --profile FILE";
+               list + "); open the one wanted with --profile FILE\n";
     }
     const fs::path file = directory / files.front();
     if (files.front().empty()) {
-        return "the entry " + quoted(name) + " names no profile file" + where;
+        return "the entry " + quoted(name) + " names no profile file" + where + "\n";
     }
+    const HeldMessages held;
     if (readProfileFile(files.front().c_str()) != 1) {
-        return "cannot use the profile file " + file.string();
+        const std::optional<std::string> reason = unreadableFileReason(file.string());
+        return "cannot " + std::string(reason ? "read" : "use") + " the profile file " +
+               file.string() + (reason ? ": " + *reason : "") + "\n" + held.text();
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // --name NAME of tarvelin-gen: the run starts from the saved profile whose index entry has that
 // name, in the program directory that the launcher uses.
+#include "tools/tarvelin-gen/output_buffer.h"
+
 #include <optional>
 #include <string>
 
@@ -9,11 +11,12 @@
 std::optional<std::string> programFolder();
 
 // Reads the profile of the one entry named name (UTF-8) into the current profile, as Open
-// does. Nothing on success; otherwise the reason in the tool's own words, after any message of
-// the store's own (on standard error).
+// does. Nothing on success; otherwise the reason in the tool's own words, whole lines to follow
+// "tarvelin-gen: ", with the store's own messages after them.
 std::optional<std::string> readNamedProfile(const std::string& name);
 
-// --list-names: writes the entry names of the saved profiles in the program directory, one a
-// line in UTF-8, as the Open list shows them. The exit code: 0, 1 when the output cannot be
-// written, 2 when there is no program directory to look in.
-int printSavedProfileNames();
+// --list-names: gathers the entry names of the saved profiles in the program directory into
+// out, one a line in UTF-8, as the Open list shows them. 0, or 2 (after saying why on standard
+// error) when there is no program directory to look in or its index cannot be read; a refused
+// write is left in out.
+int printSavedProfileNames(OutputBuffer& out);

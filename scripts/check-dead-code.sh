@@ -170,8 +170,7 @@ for root, _, files in os.walk("platform/CMakeFiles/platform.dir"):
 # Exports whose first callers are still on their way: the secret memory of
 # platform/secret_memory.h, which the batches of both programs are about to keep their passwords
 # in. Each is named while it waits, and the check says when one is no longer waited for.
-AWAITED = ("platform::SecretText::", "platform::takeSecretBlock(", "platform::giveBackSecretBlock(",
-           "platform::wipe(", "platform::secretPagesLocked(")
+AWAITED = ("platform::SecretText::", "platform::secretPagesLocked(")
 
 def awaited(name):
     return name.startswith(AWAITED)

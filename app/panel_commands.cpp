@@ -1,5 +1,6 @@
 #include "app/panel_commands.h"
 
+#include "app/passphrase_dialog.h"
 #include "app/password_mark.h"
 #include "app/quorrel_settings.h"
 #include "app/strength_dialog.h"
@@ -63,6 +64,7 @@ void openMenu(HWND window, int16_t x, int16_t y) {
         {IDB_NEXT, "&New passwords", MF_STRING},
         {0, "", MF_SEPARATOR},
         {IDM_STRENGTH, "Password &strength...", MF_STRING},
+        {IDM_PASSPHRASES, "Pass&phrases...", MF_STRING},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator",
          currentRandomSource() == RandomSource::system ? MF_CHECKED : MF_STRING, true},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters",
@@ -153,6 +155,9 @@ bool panelCommand(HWND window, WPARAM id) {
         return true;
     case IDM_STRENGTH:
         runModalDialog("STRENGTH", PROCSTRENGTH);
+        return true;
+    case IDM_PASSPHRASES:
+        runPassphraseDialog();
         return true;
     case IDM_SYSTEM_RANDOM:
         toggleSystemRandom();

@@ -10,6 +10,7 @@ constexpr UINT IDM_STRENGTH = 303;
 constexpr UINT IDM_SYSTEM_RANDOM = 304;
 constexpr UINT IDM_LOOK_ALIKES = 305;
 constexpr UINT IDM_OPEN_AT_START = 306;
+constexpr UINT IDM_PASSPHRASES = 311;
 
 // WM_LBUTTONDOWN and WM_LBUTTONDBLCLK after the image buttons had them: a press on a line marks
 // it, a double click also copies it.

@@ -1,5 +1,6 @@
 #include "app/quorrel_settings.h"
 
+#include "generator/engines/passphrases.h"
 #include "generator/engines/random_source.h"
 #include "generator/rules/look_alikes.h"
 #include "platform/profile_string.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 uint32_t clipboardSeconds = kDefaultClipboardSeconds;
 
@@ -33,6 +35,17 @@ bool sameText(const char* a, const char* b) {
         }
     }
     return *a == *b;
+}
+
+// A number of one or two digits from low to high; anything else is none.
+int smallNumberOf(const char* text, int low, int high) {
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || length > 2 || text[0] < '0' || text[0] > '9' ||
+        (length == 2 && (text[1] < '0' || text[1] > '9'))) {
+        return 0;
+    }
+    const int n = length == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
+    return n >= low && n <= high ? n : 0;
 }
 
 // A setting that did not reach the INI file is told, once; the program goes on with it for
@@ -99,6 +112,16 @@ void toggleSystemRandom() {
     const bool system = currentRandomSource() != RandomSource::system;
     selectRandomSource(system ? RandomSource::system : RandomSource::classic);
     writeKey("Random", system ? "system" : "classic");
+}
+
+int loadPassphraseWords() {
+    const int words =
+        smallNumberOf(readKey("PassphraseWords", "").data(), kFewestDialogWords, kMostDialogWords);
+    return words != 0 ? words : kDefaultPassphraseWords;
+}
+
+void keepPassphraseWords(int words) {
+    writeKey("PassphraseWords", std::to_string(words).c_str());
 }
 
 void toggleLookAlikes() {

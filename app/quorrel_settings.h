@@ -17,6 +17,12 @@ extern uint32_t clipboardSeconds;
 void loadQuorrelSettings();
 // The check item "Use the system's random generator": switches the source and writes "Random".
 void toggleSystemRandom();
+// "PassphraseWords": the words of the passphrases dialog, 3 to 10 (default 6); anything else
+// is the default. Written only when the user draws with another number.
+inline constexpr int kFewestDialogWords = 3;
+inline constexpr int kMostDialogWords = 10;
+int loadPassphraseWords();
+void keepPassphraseWords(int words);
 // The check item "Leave out look-alike characters": switches the filter and writes
 // "LookAlikes" ("leave-out" or "keep").
 void toggleLookAlikes();

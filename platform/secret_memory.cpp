@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -249,7 +250,8 @@ SecretText& SecretText::append(std::string_view text) {
         // The text may lie in this one's own block, which the growth lets go.
         SecretText grown;
         grown.reserve(std::max(size_ + text.size(), 2 * capacity_));
-        std::memcpy(grown.data_, data(), size_);
+        // Before the first block data_ is null, which memcpy may not be given even for 0 bytes.
+        std::memcpy(grown.data_, std::as_const(*this).data(), size_);
         std::memcpy(grown.data_ + size_, text.data(), text.size());
         grown.size_ = size_ + text.size();
         grown.data_[grown.size_] = '\0';

@@ -14,6 +14,7 @@ void registerProgramResources() {
     platform::registerDialog("ABOUT", resources::aboutDialog());
     platform::registerDialog("VALGFRITT", resources::optionalReseedDialog());
     platform::registerDialog("STRENGTH", resources::strengthDialog());
+    platform::registerDialog("PASSPHRASES", resources::passphrasesDialog());
     for (std::string_view name : resources::kBitmapNames) {
         platform::registerBitmap(name, resources::bitmapFile(name));
     }

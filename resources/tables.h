@@ -15,5 +15,6 @@ const DialogTemplate& helpDialog();                      // "HELP"
 const DialogTemplate& aboutDialog();                     // "ABOUT"
 const DialogTemplate& optionalReseedDialog();            // "VALGFRITT"
 // The program's own dialogs beside the original ones.
-const DialogTemplate& strengthDialog(); // "STRENGTH"
+const DialogTemplate& strengthDialog();    // "STRENGTH"
+const DialogTemplate& passphrasesDialog(); // "PASSPHRASES"
 } // namespace resources

@@ -8,6 +8,7 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fontconfig xdg-utils bash-completion
+  diceware
 )
 test_packages=(
   clang-14 libclang-rt-14-dev clang-format

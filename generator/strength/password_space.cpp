@@ -19,6 +19,16 @@ PasswordCount& PasswordCount::operator+=(const PasswordCount& other) {
     return *this;
 }
 
+PasswordCount& PasswordCount::operator-=(const PasswordCount& other) {
+    uint64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        const uint64_t difference = uint64_t{limbs_[i]} - other.limbs_[i] - borrow;
+        limbs_[i] = static_cast<uint32_t>(difference);
+        borrow = difference >> 63;
+    }
+    return *this;
+}
+
 PasswordCount& PasswordCount::operator*=(uint32_t factor) {
     uint64_t carry = 0;
     for (uint32_t& limb : limbs_) {

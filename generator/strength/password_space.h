@@ -14,6 +14,8 @@ class PasswordCount {
     explicit PasswordCount(uint32_t value) { limbs_[0] = value; }
 
     PasswordCount& operator+=(const PasswordCount& other);
+    // other no larger than this count.
+    PasswordCount& operator-=(const PasswordCount& other);
     PasswordCount& operator*=(uint32_t factor);
     bool operator==(const PasswordCount&) const = default;
 

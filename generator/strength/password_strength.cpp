@@ -24,15 +24,21 @@ double mostLikelyBits(const PasswordProfile& profile, RandomSource source) {
 
 std::string strengthReport(const PasswordProfile& profile, RandomSource source) {
     const PasswordEntropy entropy = passwordEntropy(profile);
+    return strengthReport(passwordSpaceBits(profile), classicAtMost(entropy.shannonBits, source),
+                          classicAtMost(entropy.mostLikelyBits, source), source);
+}
+
+std::string strengthReport(double spaceBits, double generatorBits, double mostLikelyBits,
+                           RandomSource source) {
     const bool classic = source == RandomSource::classic;
     char text[200];
     std::snprintf(text, sizeof text,
                   "password space: %.2f bits\ngenerator: %.2f bits (%s)\n"
                   "most likely password: %.2f bits\n",
-                  passwordSpaceBits(profile), classicAtMost(entropy.shannonBits, source),
+                  spaceBits, generatorBits,
                   classic ? "one of 65,536 sequences" : "the system's random generator",
-                  classicAtMost(entropy.mostLikelyBits, source));
-    return text + verdictLines(classicAtMost(entropy.mostLikelyBits, source));
+                  mostLikelyBits);
+    return text + verdictLines(mostLikelyBits);
 }
 
 Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source) {

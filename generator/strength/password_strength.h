@@ -18,5 +18,8 @@ double mostLikelyBits(const PasswordProfile& profile, RandomSource source);
 //   "most likely password: 16.00 bits\n"
 // and the two verdict lines on the most likely password (verdictLines).
 std::string strengthReport(const PasswordProfile& profile, RandomSource source);
+// The same lines for figures worked out elsewhere: passphrases, passwords that hold every kind.
+std::string strengthReport(double spaceBits, double generatorBits, double mostLikelyBits,
+                           RandomSource source);
 // The verdict on the most likely password; always poor for the classic generator.
 Verdict strengthVerdict(const PasswordProfile& profile, RandomSource source);

@@ -2,6 +2,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "platform/meter.h"
+#include "platform/secret_wipe.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/dialog_state.h"
 #include "platform/ui/input.h"
@@ -193,6 +194,10 @@ LRESULT listMessage(HWND window, ControlState& s, UINT message, WPARAM wParam, L
         return at;
     }
     case LB_RESETCONTENT:
+        // A list may have shown passwords or passphrases: its lines go overwritten.
+        for (std::string& item : s.items) {
+            platform::wipeSecret(item);
+        }
         s.items.clear();
         s.selected.clear();
         s.current = -1;

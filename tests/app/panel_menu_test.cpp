@@ -91,6 +91,7 @@ std::vector<ShownItem> expectedMenu(bool marked, bool system, bool lookAlikesLef
         {IDB_NEXT, "&New passwords", false, true, false, false},
         {0, "", true, true, false, false},
         {IDM_STRENGTH, "Password &strength...", false, true, false, false},
+        {IDM_PASSPHRASES, "Pass&phrases...", false, true, false, false},
         {IDM_SYSTEM_RANDOM, "Use the system's &random generator", false, true, true, system},
         {IDM_LOOK_ALIKES, "Leave out &look-alike characters", false, true, true, lookAlikesLeftOut},
         {IDM_OPEN_AT_START, "Open the last profile at s&tart", false, true, true, openAtStart},

@@ -194,6 +194,20 @@ def accessibility_bus_up():
     return result.returncode == 0 and "boolean true" in result.stdout
 
 
+def with_program(steps, ini=""):
+    """Runs steps(program) with the program on an X server of its own, and ends both."""
+    need("Xvfb", "xdotool", "xclip")
+    display = Display()
+    program = None
+    try:
+        program = Program(display, ini)
+        steps(program)
+    finally:
+        if program:
+            program.close()
+        display.close()
+
+
 def run_journey(main):
     """Runs a journey's main: a failed step prints FAILED and ends with 1."""
     try:

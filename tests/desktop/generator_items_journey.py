@@ -7,16 +7,7 @@ import desktop_session as ds
 
 
 def main():
-    ds.need("Xvfb", "xdotool", "xclip")
-    display = ds.Display()
-    program = None
-    try:
-        program = ds.Program(display, "")
-        check_items(program)
-    finally:
-        if program:
-            program.close()
-        display.close()
+    ds.with_program(check_items)
     print("generator items journey: all steps passed")
 
 

@@ -1,7 +1,7 @@
-// The dialogs under a dark desktop palette: the options, Save as, the Open list, Help and the
-// strength dialog keep the fixed Windows colours, and every text stands out from its ground at
-// 4.5:1 or more. The text's pixels are found by drawing each dialog twice, with and without its
-// texts.
+// The dialogs under a dark desktop palette: the options, Save as, the Open list, Help, the
+// strength dialog and the passphrases keep the fixed Windows colours, and every text stands out
+// from its ground at 4.5:1 or more. The text's pixels are found by drawing each dialog twice,
+// with and without its texts.
 #include "app/panel_commands.h"
 #include "platform/qt/dialog_palette.h"
 #include "platform/qt/native_window.h"
@@ -330,3 +330,10 @@ TEST_F(DarkTheme, TheFixedColoursHoldWhenTheDesktopChangesItsThemeMeanwhile) {
 }
 
 } // namespace
+
+TEST_F(DarkTheme, PassphrasesKeepTheirColours) {
+    command(IDM_PASSPHRASES, {{"PASSPHRASES", [](HWND d) {
+                                   expectReadable(d, "PASSPHRASES", IDCANCEL);
+                                   gui::click(d, IDCANCEL);
+                               }}});
+}

@@ -144,6 +144,6 @@ TEST(DialogTextFitAsWritten, TheHelpAndStrengthTextsOfTheProcedures) {
 
 INSTANTIATE_TEST_SUITE_P(ProgramDialogs, DialogTextFit,
                          ::testing::Values("CONFIG", "LAGRESOM", "LISTBOX1", "LISTBOX2", "HELP",
-                                           "ABOUT", "VALGFRITT", "STRENGTH"));
+                                           "ABOUT", "VALGFRITT", "STRENGTH", "PASSPHRASES"));
 
 } // namespace

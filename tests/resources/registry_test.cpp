@@ -22,6 +22,7 @@ TEST(ProgramResources, AreFoundByTheirNamesAfterRegistration) {
         {"ABOUT", &resources::aboutDialog()},
         {"VALGFRITT", &resources::optionalReseedDialog()},
         {"STRENGTH", &resources::strengthDialog()},
+        {"PASSPHRASES", &resources::passphrasesDialog()},
     };
     for (auto [name, dialog] : dialogs) {
         const DialogTemplate* found = platform::findDialog(name);

@@ -67,6 +67,7 @@ const Named kDialogs[] = {
     {"ABOUT", resources::aboutDialog()},
     {"VALGFRITT", resources::optionalReseedDialog()},
     {"STRENGTH", resources::strengthDialog()},
+    {"PASSPHRASES", resources::passphrasesDialog()},
 };
 
 TEST(Dialogs, HaveTheirFrameCaptionFontSizeAndControlCount) {
@@ -86,6 +87,7 @@ TEST(Dialogs, HaveTheirFrameCaptionFontSizeAndControlCount) {
         {captionless, 0, 0, 224, 90, nullptr, 4},
         {WS_POPUP | DS_MODALFRAME | DS_ABSALIGN, 69, 20, 224, 64, nullptr, 3},
         {profile, 0, 0, 280, 196, "Quorrel - Password strength", 11},
+        {profile, 20, 20, 452, 130, "Quorrel - Passphrases", 9},
     };
     for (std::size_t i = 0; i < std::size(kDialogs); ++i) {
         SCOPED_TRACE(kDialogs[i].name);

@@ -179,6 +179,9 @@ Refusal readOption(Reading& r, const std::vector<std::string>& args, std::size_t
                                   ? longOption(arg.substr(2, eq == std::string::npos ? eq : eq - 2))
                                   : shortOption(arg[1]);
     if (option == nullptr) {
+        if (const ShortFormReading form = readShortForm(r.out.shortForms, args, i); form.known) {
+            return form.refusal;
+        }
         return "unknown option '" + (isLong ? arg.substr(0, eq) : arg.substr(0, 2)) +
                "' (see --help)";
     }
@@ -228,22 +231,27 @@ std::string genUsage() {
         "\n"
         "Mandatory arguments to long options are mandatory for short options too.\n";
     constexpr std::size_t kHelpColumn = 24;
-    for (const GenOption& o : kOptions) {
-        std::string left = o.letter != 0 ? std::string("  -") + o.letter + ", --" : "      --";
-        left += o.name;
-        if (o.value != nullptr) {
-            left += std::string("=") + o.value;
-        }
+    const auto addOption = [&text](char letter, const std::string& name, const char* help) {
+        std::string left = letter != 0 ? std::string("  -") + letter + ", --" : "      --";
+        left += name;
         left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
                                                : "\n" + std::string(kHelpColumn, ' ');
         text += left;
-        for (const char* c = o.help; *c != '\0'; ++c) {
+        for (const char* c = help; *c != '\0'; ++c) {
             text += *c;
             if (*c == '\n') {
                 text += std::string(kHelpColumn, ' ');
             }
         }
         text += '\n';
+    };
+    for (const GenOption& o : kOptions) {
+        addOption(o.letter,
+                  std::string(o.name) + (o.value != nullptr ? std::string("=") + o.value : ""),
+                  o.help);
+    }
+    for (const ShortFormHelp& o : shortFormHelp()) {
+        addOption(o.letter, std::string(o.name) + (o.value != nullptr ? o.value : ""), o.help);
     }
     text += "\n"
             "After --, every argument is COUNT or FIELD=VALUE.\n"
@@ -298,6 +306,11 @@ ParsedArguments parseGenArguments(const std::vector<std::string>& args) {
         parsed.error = "--profile and --name cannot be given together";
     } else if (out.clockStart) {
         out.source = GenSource::classic; // the clock's seeds are the classic generator's
+    }
+    if (!parsed.error) {
+        parsed.error = checkShortForms(out.shortForms,
+                                       {out.source == GenSource::classic, out.profile || out.name,
+                                        !out.assignments.empty(), out.noLookAlikes});
     }
     return parsed;
 }

@@ -4,6 +4,7 @@
 // Long options take their value as "--name VALUE" or "--name=VALUE", short ones as "-n 5" or
 // "-n5"; "--" ends the options; a bare number is the count of passwords (one at most).
 #include "platform/types.h"
+#include "tools/tarvelin-gen/gen_short_forms.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct GenArguments {
     std::optional<std::string> profile; // the saved profile file, a host path as given
     // FIELD=VALUE in the order given; later ones win.
     std::vector<std::pair<std::string, std::string>> assignments;
+    // -l, --every-kind, --exclude, --words, --separator (gen_short_forms.h).
+    ShortForms shortForms;
 };
 
 struct ParsedArguments {

@@ -1,10 +1,15 @@
 // tarvelin-gen: draws batches of passwords with the program's own engine and writes them to
 // standard output, one a line, in UTF-8.
+#include "generator/batch/every_kind_batch.h"
 #include "generator/batch/password_batch.h"
 #include "generator/engines/drawing_list.h"
+#include "generator/engines/passphrases.h"
 #include "generator/engines/random_source.h"
+#include "generator/rules/character_kinds.h"
+#include "generator/rules/excluded_characters.h"
 #include "generator/rules/look_alikes.h"
 #include "generator/rules/password_profile.h"
+#include "generator/strength/every_kind_strength.h"
 #include "generator/strength/password_strength.h"
 #include "platform/clock.h"
 #include "platform/core_dumps.h"
@@ -12,9 +17,11 @@
 #include "tools/tarvelin-gen/batch_output.h"
 #include "tools/tarvelin-gen/gen_arguments.h"
 #include "tools/tarvelin-gen/output_buffer.h"
+#include "tools/tarvelin-gen/passphrase_output.h"
 #include "tools/tarvelin-gen/profile_fields.h"
 #include "tools/tarvelin-gen/profile_name.h"
 #include "tools/tarvelin-gen/profile_option.h"
+#include "tools/tarvelin-gen/short_form_profile.h"
 #include "tools/tarvelin-gen/tool_messages.h"
 
 #include <algorithm>
@@ -78,13 +85,37 @@ int writeText(OutputBuffer& out, const std::string& text) {
     return finish(out);
 }
 
+uint64_t lineCount(const GenArguments& arguments) {
+    return arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
+}
+
 int writePasswords(OutputBuffer& out, const GenArguments& arguments) {
     BatchOutput output(out);
-    const uint64_t count =
-        arguments.count ? uint64_t{*arguments.count} : uint64_t{arguments.batches} * kBatchSlots;
     BatchSeries series;
     output.expectLength(static_cast<std::size_t>(series.drawnLength()));
-    writePasswords(output, count, [&series] { series.next(); });
+    const CharacterKinds kinds = requiredKinds();
+    const auto draw = [&series, kinds, everyKind = arguments.shortForms.everyKind] {
+        if (everyKind) {
+            // A password that lacks a kind is drawn again whole: the next one drawn.
+            drawEveryKindBatch(kinds, [&series] { series.next(); });
+        } else {
+            series.next();
+        }
+    };
+    writePasswords(output, lineCount(arguments), draw);
+    return finish(out);
+}
+
+// --words: passphrases, or their strength.
+int passphrases(OutputBuffer& out, const GenArguments& arguments) {
+    const int words = *arguments.shortForms.words;
+    if (arguments.strength) {
+        const double bits = passphraseBits(words);
+        return writeText(out, strengthReport(bits, bits, bits, RandomSource::system));
+    }
+    writePassphrases(
+        out, lineCount(arguments), words,
+        arguments.shortForms.separator.value_or(std::string(kDefaultPassphraseSeparator)));
     return finish(out);
 }
 } // namespace
@@ -112,11 +143,16 @@ int main(int argc, char** argv) {
         const int refused = printSavedProfileNames(out);
         return refused != 0 ? refused : finish(out);
     }
+    if (arguments.shortForms.words) {
+        return passphrases(out, arguments);
+    }
     const std::optional<PasswordProfile> start = startingProfile(arguments);
     if (!start) {
         return kRefused; // the messages have been shown
     }
     EditedProfile edited = editProfile(*start);
+    // The short forms come first, so that FIELD=VALUE changes what they set.
+    applyShortForms(edited, arguments.shortForms);
     std::vector<std::string> given;
     for (const auto& [name, value] : arguments.assignments) {
         if (auto refused = setProfileField(edited, name, value)) {
@@ -133,7 +169,21 @@ int main(int argc, char** argv) {
     const RandomSource source =
         arguments.source == GenSource::system ? RandomSource::system : RandomSource::classic;
     leaveOutLookAlikes(arguments.noLookAlikes);
+    excludeCharacters(arguments.shortForms.exclude.value_or(""));
+    if (auto refused = exclusionRefusal()) {
+        return refuse(*refused, true);
+    }
+    if (arguments.shortForms.everyKind) {
+        if (auto refused = everyKindRefusal()) {
+            return refuse(*refused, true);
+        }
+    }
     if (arguments.strength) {
+        if (arguments.shortForms.everyKind) {
+            const EveryKindFigures f = everyKindFigures(source);
+            return writeText(
+                out, strengthReport(f.spaceBits, f.generatorBits, f.mostLikelyBits, source));
+        }
         return writeText(out, strengthReport(passwordProfile, source));
     }
     // Without a display nobody pushes the optional-reset dialog's button: each push comes at

@@ -14,6 +14,7 @@ BOOL CheckDlgButton(HWND dialog, int16_t id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int16_t id);
 BOOL CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check);
 BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text);
+// For tests (platform/ui/test_hooks.cpp): the text of a dialog item.
 int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size);
 
 // Texts cross SendMessage in lParam. An address does not fit the 32-bit lParam, so textParam
@@ -35,6 +36,7 @@ struct DialogBaseUnits {
     int16_t x;
     int16_t y;
 };
+// For tests: the base units the templates are laid out in.
 DialogBaseUnits dialogBaseUnits();
 RECT dialogUnitsToPixels(int16_t x, int16_t y, int16_t cx, int16_t cy);
 // The font that stands for the dialogs' 8-point "System" font: a family from a Debian package

@@ -1,6 +1,7 @@
 // Programs: WinExec starts one program with at most one argument, without a shell, so that no
 // text in the command line can change what is run. "write.exe" stands for the document viewer.
 #include "platform/exec.h"
+#include "platform/test_hook_state.h"
 
 #include "platform/path.h"
 
@@ -24,15 +25,14 @@
 extern char** environ;
 
 namespace platform {
-namespace {
-
 std::mutex viewerMutex;
 std::string viewerSetting;
-std::function<bool(const std::string&)> ownViewer;
-
 // How long the desktop's answer about Write documents is waited for: mimeAnswerTime unless a
 // test has set another.
 std::atomic<int> mimeAnswerMs{static_cast<int>(mimeAnswerTime.count())};
+
+namespace {
+std::function<bool(const std::string&)> ownViewer;
 
 constexpr UINT firstLaunch = 32;
 constexpr UINT notFound = 2;
@@ -134,11 +134,6 @@ UINT showOwn(const std::string& document) {
 
 } // namespace
 
-void setDocumentViewer(const std::string& program) {
-    std::lock_guard lock(viewerMutex);
-    viewerSetting = program;
-}
-
 std::string documentViewer() {
     if (const char* env = std::getenv("QUORREL_VIEWER"); env && *env)
         return env;
@@ -218,10 +213,6 @@ bool desktopOpensWriteDocuments() {
         programAnswer({"xdg-mime", "query", "default", "application/x-mswrite"},
                       std::chrono::milliseconds(mimeAnswerMs.load()));
     return answer && answer->find_first_not_of(" \t\r\n") != std::string::npos;
-}
-
-void setMimeAnswerTimeForTests(std::chrono::milliseconds wait) {
-    mimeAnswerMs = static_cast<int>(wait.count());
 }
 
 std::string documentToOpen(const std::string& hostPath) {

@@ -2,6 +2,7 @@
 // table of the descriptors it opened, so that a stale or foreign number (a handle closed
 // twice, the standard streams) is refused instead of reaching another file.
 #include "platform/file.h"
+#include "platform/test_hook_state.h"
 
 #include "platform/path.h"
 
@@ -22,10 +23,10 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
-
 FileLayer systemLayer;
 FileLayer* activeLayer = &systemLayer;
+
+namespace {
 
 std::mutex handleMutex;
 std::set<int> openHandles;
@@ -220,12 +221,6 @@ int FileLayer::changeMode(int fd, unsigned mode) {
     return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : -1;
 }
 
-FileLayer* setFileLayer(FileLayer* layer) {
-    FileLayer* previous = activeLayer == &systemLayer ? nullptr : activeLayer;
-    activeLayer = layer ? layer : &systemLayer;
-    return previous;
-}
-
 FileLayer& fileLayer() {
     return *activeLayer;
 }
@@ -281,23 +276,19 @@ int16_t deleteFile(const char* path) {
 }
 
 namespace {
-int16_t renameHost(const char* from, const char* to, bool replace) {
+int16_t renameHost(const char* from, const char* to) {
     std::string hostFrom = hostPath(from);
     std::string hostTo = hostPath(to);
     if (hostFrom.empty() || hostTo.empty())
         return -1;
-    if (activeLayer->rename(hostFrom.c_str(), hostTo.c_str(), replace) != 0)
+    if (activeLayer->rename(hostFrom.c_str(), hostTo.c_str(), true) != 0)
         return -1;
     return flushHostDirectory(hostTo) == 0 ? 0 : 1;
 }
 } // namespace
 
 int16_t renameFile(const char* from, const char* to) {
-    return renameHost(from, to, true);
-}
-
-int16_t renameToNewFile(const char* from, const char* to) {
-    return renameHost(from, to, false);
+    return renameHost(from, to);
 }
 
 int16_t flushFile(HFILE file) {
@@ -401,12 +392,6 @@ HFILE _lopen(const char* path, int16_t mode) {
     if (flags < 0)
         return HFILE_ERROR;
     return platform::adopt(platform::openHost(platform::hostPath(path), flags, 0));
-}
-
-HFILE _lcreat(const char* path, int16_t attribute) {
-    (void)attribute; // DOS attributes have no host meaning beyond read-only, which is not used
-    return platform::adopt(platform::openHost(platform::hostPath(path), O_RDWR | O_CREAT | O_TRUNC,
-                                              platform::privateMode));
 }
 
 HFILE _lclose(HFILE file) {

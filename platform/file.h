@@ -14,10 +14,9 @@ struct OFSTRUCT {
     char szPathName[128];
 };
 
-HFILE _lopen(const char* path, int16_t mode); // OF_READ, OF_WRITE, OF_READWRITE; never creates
-HFILE _lcreat(const char* path, int16_t attribute);
-HFILE _lclose(HFILE file);                                    // 0, or HFILE_ERROR
-UINT _lread(HFILE file, void* buffer, UINT count);            // (UINT)-1 on failure
+HFILE _lopen(const char* path, int16_t mode);      // OF_READ, OF_WRITE, OF_READWRITE; never creates
+HFILE _lclose(HFILE file);                         // 0, or HFILE_ERROR
+UINT _lread(HFILE file, void* buffer, UINT count); // (UINT)-1 on failure
 UINT _lwrite(HFILE file, const void* buffer, UINT count);     // (UINT)-1 on failure
 LONG _llseek(HFILE file, LONG offset, int16_t origin);        // -1 on failure
 HFILE OpenFile(const char* path, OFSTRUCT* info, UINT style); // OF_CREATE creates or empties
@@ -38,8 +37,6 @@ int16_t deleteFile(const char* path); // 0 or -1; a link is removed, never its t
 // -1 when nothing was renamed; 1 when the rename took place but the directory could not be
 // flushed.
 int16_t renameFile(const char* from, const char* to);
-// As renameFile, but fails when `to` exists: a new name is given, never an old one replaced.
-int16_t renameToNewFile(const char* from, const char* to);
 // Flushes a written file to disk; 0 or -1.
 int16_t flushFile(HFILE file);
 // Flushes the directory that holds `path` (the entries made or removed in it); 0 or -1.

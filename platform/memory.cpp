@@ -3,23 +3,14 @@
 #include "platform/memory.h"
 
 #include "platform/handle_table.h"
+#include "platform/memory_blocks.h"
 
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 
-namespace {
-
-struct Block {
-    std::unique_ptr<unsigned char[]> bytes;
-    DWORD size = 0;
-    uint16_t locks = 0;
-};
-
-// A block larger than this is refused, as the 16-bit heap would.
-constexpr DWORD largestBlock = 16u * 1024u * 1024u;
-
+namespace platform::memory_blocks {
 std::mutex blockMutex;
 // Up to 1,023 blocks at once. A handle's generation sits above its slot, so 0 and the small
 // numbers name nothing, and a freed handle names no later block.
@@ -28,7 +19,13 @@ platform::HandleTable<Block, 10> blocks;
 Block* find(HGLOBAL handle) {
     return blocks.find(handle);
 }
+} // namespace platform::memory_blocks
 
+using namespace platform::memory_blocks;
+
+namespace {
+// A block larger than this is refused, as the 16-bit heap would.
+constexpr DWORD largestBlock = 16u * 1024u * 1024u;
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
@@ -71,10 +68,4 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
         return handle;
     blocks.remove(handle);
     return 0;
-}
-
-DWORD GlobalSize(HGLOBAL handle) {
-    std::lock_guard lock(blockMutex);
-    Block* block = find(handle);
-    return block ? block->size : 0;
 }

@@ -2,6 +2,7 @@
 // written to standard error and answered with its default button, so a tool or a script can
 // use the library without a display.
 #include "platform/message_box.h"
+#include "platform/test_hook_state.h"
 
 #include "platform/text.h"
 
@@ -9,18 +10,12 @@
 #include <mutex>
 
 namespace platform {
-namespace {
-
 std::mutex boxMutex;
 MessageBoxHandler testHandler;
+
+namespace {
 MessageBoxHandler guiBackend;
-
 } // namespace
-
-void setMessageBoxHandler(MessageBoxHandler handler) {
-    std::lock_guard lock(boxMutex);
-    testHandler = std::move(handler);
-}
 
 void setMessageBoxBackend(MessageBoxHandler backend) {
     std::lock_guard lock(boxMutex);

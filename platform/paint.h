@@ -32,6 +32,7 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 // Draws 1252 text with the selected font at (x, y), the top of the cells, filling the cells
 // with the background colour.
 BOOL TextOut(HDC dc, int16_t x, int16_t y, const char* text, int16_t count);
+// For tests (platform/ui/test_hooks.cpp): a pixel of what a context draws into.
 COLORREF GetPixel(HDC dc, int16_t x, int16_t y);
 
 namespace platform {
@@ -39,6 +40,7 @@ namespace platform {
 const char* passwordFontFamily();
 // The window's client-area image as 0x00BBGGRR pixels, for tests (false when no such window).
 bool clientPixel(HWND window, int16_t x, int16_t y, COLORREF* out);
-// Saves the client area (or the whole window with its frame where the backend can) as PNG.
+// For tests: saves the client area (or the whole window with its frame where the backend can)
+// as PNG.
 bool saveWindowImage(HWND window, const char* pngPath);
 } // namespace platform

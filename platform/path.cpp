@@ -1,6 +1,7 @@
 // The DOS view of the file system: a table of 26 drives, each with a host root and its own
 // current directory kept as a host path. Drive C: is "/" and always present.
 #include "platform/path.h"
+#include "platform/drive_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,22 +13,7 @@
 #include <vector>
 
 namespace platform {
-namespace {
-
-constexpr int driveCount = 26;
-constexpr int driveC = 2; // 0-based index of C:
-
-struct Drive {
-    std::string root; // host directory; empty when the letter names no drive
-    std::string cwd;  // host path of the drive's current directory, inside root
-};
-
-struct DriveTable {
-    Drive drives[driveCount];
-    int current = driveC;
-    bool ready = false;
-};
-
+namespace drive_table {
 std::mutex tableMutex;
 DriveTable table;
 
@@ -53,7 +39,7 @@ void walk(std::vector<std::string_view>& parts, std::string_view text, size_t fl
 // Lexically normalised absolute host path: no ".", no "..", no doubled or trailing slashes.
 // ".." never climbs above `floor` (itself normalised), so a path on a mapped drive stays
 // inside that drive, as ".." at a DOS root stays at the root.
-std::string normalise(std::string_view path, std::string_view floor = "/") {
+std::string normalise(std::string_view path, std::string_view floor) {
     std::vector<std::string_view> parts;
     walk(parts, floor, 0);
     size_t floorParts = parts.size();
@@ -107,6 +93,11 @@ int letterIndex(char letter) {
         return letter - 'a';
     return -1;
 }
+} // namespace drive_table
+
+using namespace drive_table;
+
+namespace {
 
 bool inside(const std::string& path, const std::string& root) {
     if (root == "/")
@@ -172,11 +163,6 @@ bool isDirectory(const std::string& host) {
 
 } // namespace
 
-int16_t currentDrive() {
-    std::lock_guard lock(tableMutex);
-    return static_cast<int16_t>(locked().current + 1);
-}
-
 int16_t selectDrive(int16_t number) {
     std::lock_guard lock(tableMutex);
     DriveTable& t = locked();
@@ -223,29 +209,6 @@ int16_t currentDirectory(char* buffer, uint16_t size) {
     text.copy(buffer, text.size());
     buffer[text.size()] = '\0';
     return 0;
-}
-
-void mapDrive(char letter, const std::string& hostDirectory) {
-    int index = letterIndex(letter);
-    if (index < 0 || index == driveC)
-        return;
-    std::lock_guard lock(tableMutex);
-    DriveTable& t = locked();
-    Drive& d = t.drives[index];
-    if (hostDirectory.empty()) {
-        d = Drive{};
-        if (t.current == index) {
-            t.current = driveC;
-            if (chdir(t.drives[driveC].cwd.c_str()) != 0) {
-                // The directory of C: has gone; the table keeps it, as DOS would.
-            }
-        }
-        return;
-    }
-    std::string root = hostDirectory[0] == '/' ? normalise(hostDirectory)
-                                               : normalise(processCwd() + "/" + hostDirectory);
-    d.root = root;
-    d.cwd = root;
 }
 
 std::string hostPath(const char* dosPath) {
@@ -305,11 +268,6 @@ std::optional<std::string> nameAsFound(const char* dosPath) {
 std::vector<std::string> namesInDirectory(const char* dosDirectory) {
     const std::string host = hostPath(dosDirectory);
     return host.empty() ? std::vector<std::string>{} : hostNames(host);
-}
-
-void resetDrives() {
-    std::lock_guard lock(tableMutex);
-    resetLocked();
 }
 
 } // namespace platform

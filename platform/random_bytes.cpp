@@ -1,4 +1,5 @@
 #include "platform/random_bytes.h"
+#include "platform/test_hook_state.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,12 +7,10 @@
 #include <sys/random.h>
 
 namespace platform {
-namespace {
-unsigned long long given = 0;
-} // namespace
+unsigned long long randomBytesGiven = 0;
 
 void systemRandomBytes(void* buffer, std::size_t size) {
-    given += size;
+    randomBytesGiven += size;
     auto* at = static_cast<unsigned char*>(buffer);
     while (size > 0) {
         const ssize_t got = getrandom(at, size, 0);
@@ -27,7 +26,4 @@ void systemRandomBytes(void* buffer, std::size_t size) {
     }
 }
 
-unsigned long long systemRandomBytesGiven() {
-    return given;
-}
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/secret_memory.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 // The bytes 0x80 to 0x9F. The five bytes that code page 1252 leaves unassigned (0x81, 0x8D,
@@ -73,22 +72,6 @@ bool decodeUtf8(std::string_view text, std::size_t& pos, char32_t& cp) {
     }
     pos += extra + 1;
     return true;
-}
-
-unsigned char foldCase(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return static_cast<unsigned char>(c + 0x20);
-    }
-    switch (c) {
-    case 0x8A: // S with caron
-    case 0x8C: // OE
-    case 0x8E: // Z with caron
-        return static_cast<unsigned char>(c + 0x10);
-    case 0x9F: // Y with diaeresis
-        return 0xFF;
-    default:
-        return c;
-    }
 }
 
 template <class Text> Text toUtf8(std::string_view bytes) {
@@ -172,30 +155,3 @@ std::optional<SecretText> utf8ToCp1252Secret(std::string_view utf8) {
     return fromUtf8<SecretText>(utf8);
 }
 } // namespace platform
-
-int16_t lstrlen(const char* s) {
-    return s == nullptr ? 0 : static_cast<int16_t>(std::strlen(s));
-}
-
-char* lstrcpy(char* to, const char* from) {
-    return std::strcpy(to, from);
-}
-
-char* lstrcat(char* to, const char* from) {
-    return std::strcat(to, from);
-}
-
-int16_t lstrcmpi(const char* a, const char* b) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++x, ++y) {
-        const unsigned char fx = foldCase(*x);
-        const unsigned char fy = foldCase(*y);
-        if (fx != fy) {
-            return fx < fy ? -1 : 1;
-        }
-        if (fx == 0) {
-            return 0;
-        }
-    }
-}

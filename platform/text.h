@@ -24,8 +24,3 @@ char32_t cp1252ToCodePoint(unsigned char byte);
 // straight into a string of the caller's, with no copy on the way.
 void cp1252ToUtf16(std::string_view bytes, char16_t* out);
 } // namespace platform
-// lstrlen, lstrcpy, lstrcat, lstrcmpi over 1252 bytes.
-int16_t lstrlen(const char* s);
-char* lstrcpy(char* to, const char* from);
-char* lstrcat(char* to, const char* from);
-int16_t lstrcmpi(const char* a, const char* b);

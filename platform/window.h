@@ -39,6 +39,7 @@ BOOL ShowWindow(HWND window, int16_t command);
 void UpdateWindow(HWND window);
 BOOL OpenIcon(HWND window); // restores a minimised window
 BOOL BringWindowToTop(HWND window);
+// For tests (platform/ui/test_hooks.cpp): whether the window is minimised.
 BOOL IsIconic(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsWindowEnabled(HWND window);
@@ -47,20 +48,23 @@ BOOL EnableWindow(HWND window, BOOL enable);
 void SetWindowText(HWND window, const char* text);
 int16_t GetWindowText(HWND window, char* buffer, int16_t size);
 void GetWindowRect(HWND window, RECT* rect); // outer rectangle, screen coordinates
+// For tests (platform/ui/test_hooks.cpp): the client area, from 0, 0.
 void GetClientRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int16_t x, int16_t y, int16_t width,
                   int16_t height, UINT flags);
+// For tests (platform/ui/test_hooks.cpp): marks a part to paint again.
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 int16_t GetSystemMetrics(int16_t index);
 
 HWND SetCapture(HWND window);
 void ReleaseCapture();
+// For tests (platform/ui/test_hooks.cpp): the window that holds the pointer.
 HWND GetCapture();
 HWND SetFocus(HWND window);
 HWND GetFocus();
 
 namespace platform {
-// Whether the window stays above the windows of other programs (HWND_TOPMOST).
+// For tests: whether the window stays above the windows of other programs (HWND_TOPMOST).
 bool isTopmost(HWND window);
 // The screen size GetSystemMetrics reports; tests set it.
 void setScreenSize(int16_t width, int16_t height);

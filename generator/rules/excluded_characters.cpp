@@ -54,10 +54,6 @@ void excludeCharacters(std::string_view characters) {
     }
 }
 
-bool isExcluded(char ch) {
-    return excluded[static_cast<unsigned char>(ch)];
-}
-
 std::string withoutExcluded(std::string_view pool) {
     std::string kept;
     std::copy_if(pool.begin(), pool.end(), std::back_inserter(kept),

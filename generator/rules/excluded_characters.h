@@ -10,8 +10,6 @@
 // The characters (code page 1252 bytes) to leave out from now on; empty leaves none out. Tells
 // the pool filters of the change (pool_filters.h).
 void excludeCharacters(std::string_view characters);
-// Whether ch is left out.
-bool isExcluded(char ch);
 
 // The pool without the excluded characters.
 std::string withoutExcluded(std::string_view pool);

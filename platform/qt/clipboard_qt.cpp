@@ -20,6 +20,8 @@
 #include <xcb/xcb.h>
 
 namespace platform::qt {
+int clipboardSecond = 1000;
+
 namespace {
 
 // Clipboard managers keep no history of data that carries this type with the value "secret".
@@ -109,7 +111,7 @@ class QtClipboard : public ui::ClipboardBackend {
         timer().stop();
         if (clearAfterSeconds != 0) {
             timer().start(static_cast<int>(std::min<uint32_t>(clearAfterSeconds, 2000000u) *
-                                           static_cast<uint32_t>(second_)));
+                                           static_cast<uint32_t>(clipboardSecond)));
         }
     }
 
@@ -139,8 +141,6 @@ class QtClipboard : public ui::ClipboardBackend {
 
     // The clipboard shows our own data while we own it; once another program (or another
     // copy) has taken it, what it shows is another object, and ours has been deleted.
-    void setSecond(int milliseconds) { second_ = milliseconds; }
-
     bool holdsCopy() override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         return copy_ && clipboard && clipboard->mimeData(QClipboard::Clipboard) == copy_.data();
@@ -174,7 +174,6 @@ class QtClipboard : public ui::ClipboardBackend {
 
     QPointer<QMimeData> copy_;
     QPointer<QTimer> timer_;
-    int second_ = 1000; // milliseconds
 };
 
 QtClipboard& theClipboard() {
@@ -186,10 +185,6 @@ QtClipboard& theClipboard() {
 
 void installClipboard() {
     ui::setClipboardBackend(&theClipboard());
-}
-
-void setClipboardSecondForTests(int milliseconds) {
-    theClipboard().setSecond(milliseconds);
 }
 
 } // namespace platform::qt

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -23,13 +22,7 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-constexpr int kWidth = 640;
-constexpr int kHeight = 720;
-constexpr double kTwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
-constexpr uint8_t kBodyHalfPoints = 24;
-constexpr int kMargin = 12;
-
+namespace qt {
 QPointer<QWidget>& openFrame() {
     static QPointer<QWidget> frame;
     return frame;
@@ -38,6 +31,17 @@ QPointer<QWidget>& openFrame() {
 QTextEdit* openView() {
     return openFrame() ? openFrame()->findChild<QTextEdit*>() : nullptr;
 }
+} // namespace qt
+
+using qt::openFrame;
+using qt::openView;
+
+namespace {
+constexpr int kWidth = 640;
+constexpr int kHeight = 720;
+constexpr double kTwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
+constexpr uint8_t kBodyHalfPoints = 24;
+constexpr int kMargin = 12;
 
 // 1 for a title (centred), 2 for a heading: bold and larger than the body text throughout.
 int headingLevel(const WriteParagraph& p) {
@@ -129,40 +133,6 @@ bool showManualWindow(const std::string& hostPath) {
     frame->raise();
     frame->activateWindow();
     return true;
-}
-
-bool manualWindowOpen() {
-    return openFrame() && openFrame()->isVisible();
-}
-
-std::string manualWindowTitle() {
-    return openFrame() ? openFrame()->windowTitle().toStdString() : std::string();
-}
-
-std::string manualWindowText() {
-    return openView() ? openView()->toPlainText().toStdString() : std::string();
-}
-
-std::vector<std::string> manualWindowHeadings() {
-    std::vector<std::string> out;
-    if (QTextEdit* view = openView()) {
-        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
-            if (b.blockFormat().headingLevel() > 0) {
-                out.push_back(b.text().toStdString());
-            }
-        }
-    }
-    return out;
-}
-
-bool saveManualWindowImage(const char* pngPath) {
-    return openFrame() && openFrame()->grab().save(QString::fromUtf8(pngPath), "PNG");
-}
-
-void closeManualWindow() {
-    if (openFrame()) {
-        delete openFrame().data();
-    }
 }
 
 namespace qt {

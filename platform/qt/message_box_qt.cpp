@@ -1,5 +1,5 @@
-// Message boxes as modal QMessageBox widgets, with the test seam of test_hook.h: the opened hook
-// runs once the box is on the screen, and a test reads and answers the box that is open.
+// Message boxes as modal QMessageBox widgets. The opened hook runs once the box is on the
+// screen; message_box_test_hooks.cpp lets a test read and answer the box that is open.
 #include "platform/qt/message_box_qt.h"
 #include "platform/message_box.h"
 #include "platform/qt/native_window.h"
@@ -18,21 +18,9 @@
 
 namespace platform::qt {
 
-namespace {
-struct OpenBox {
-    QPointer<QMessageBox> box;
-    std::string text;
-    std::string caption;
-    UINT flags;
-};
-
 std::vector<OpenBox>& openBoxes() {
     static std::vector<OpenBox> boxes;
     return boxes;
-}
-
-QString fromCp1252(const std::string& s) {
-    return QString::fromStdString(platform::cp1252ToUtf8(s));
 }
 
 QMessageBox::StandardButton standardOf(int16_t id) {
@@ -48,6 +36,11 @@ QMessageBox::StandardButton standardOf(int16_t id) {
     default:
         return QMessageBox::NoButton;
     }
+}
+
+namespace {
+QString fromCp1252(const std::string& s) {
+    return QString::fromStdString(platform::cp1252ToUtf8(s));
 }
 
 int16_t idOf(QMessageBox::StandardButton b) {
@@ -187,40 +180,3 @@ void installMessageBoxBackend() {
 }
 
 } // namespace platform::qt
-
-namespace platform {
-bool messageBoxOpen() {
-    return !qt::openBoxes().empty();
-}
-
-std::string openMessageBoxText() {
-    return qt::openBoxes().empty() ? std::string() : qt::openBoxes().back().text;
-}
-
-std::string openMessageBoxCaption() {
-    return qt::openBoxes().empty() ? std::string() : qt::openBoxes().back().caption;
-}
-
-UINT openMessageBoxFlags() {
-    return qt::openBoxes().empty() ? 0 : qt::openBoxes().back().flags;
-}
-
-bool answerMessageBox(int16_t button) {
-    if (qt::openBoxes().empty())
-        return false;
-    QMessageBox* box = qt::openBoxes().back().box;
-    if (!box)
-        return false;
-    QAbstractButton* b = box->button(qt::standardOf(button));
-    if (!b)
-        return false;
-    b->click();
-    return true;
-}
-
-bool saveMessageBoxImage(const char* pngPath) {
-    if (qt::openBoxes().empty() || !qt::openBoxes().back().box)
-        return false;
-    return qt::openBoxes().back().box->grab().save(QString::fromLocal8Bit(pngPath), "PNG");
-}
-} // namespace platform

@@ -100,11 +100,11 @@ struct OneCopy::Peer {
     }
 };
 
+int idlePeerMs = idlePeerMilliseconds;
+
 namespace {
 constexpr int answerWaitMs = 3000;
 constexpr std::size_t maxPeers = 32;
-// idlePeerMilliseconds, unless a test has set another.
-int idlePeerMs = idlePeerMilliseconds;
 // How long a later copy waits for the lock's holder to serve its socket before it gives up
 // and runs by itself (the holder takes the lock just before it binds).
 constexpr auto serveWait = std::chrono::seconds(5);
@@ -420,14 +420,6 @@ QByteArray OneCopy::ask(const QByteArray& request) {
         answer.append(chunk, static_cast<qsizetype>(n));
     }
     return answer.left(answer.indexOf('\n')).trimmed();
-}
-
-int idlePeerTime() {
-    return idlePeerMs;
-}
-
-void setIdlePeerTimeForTests(int milliseconds) {
-    idlePeerMs = milliseconds;
 }
 
 } // namespace platform::qt

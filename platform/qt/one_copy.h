@@ -50,7 +50,7 @@ constexpr int maxRequestLine = 300;
 constexpr int idlePeerMilliseconds = 2000;
 // The time a peer may be silent now: idlePeerMilliseconds, or for tests the time set (on the
 // toolkit's thread; for the peers that connect afterwards).
-int idlePeerTime();
+extern int idlePeerMs;
 void setIdlePeerTimeForTests(int milliseconds);
 
 } // namespace platform::qt

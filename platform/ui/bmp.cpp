@@ -176,17 +176,6 @@ std::optional<BmpView> viewBmp(std::span<const unsigned char> file) {
     return viewPixels(dib, *d, pixelsAt - 14);
 }
 
-std::optional<Image> decodeBmp(std::span<const unsigned char> file) {
-    const auto view = viewBmp(file);
-    if (!view)
-        return std::nullopt;
-    Image image(view->width, view->height);
-    for (int y = 0; y < view->height; ++y)
-        readBmpRow(*view, y, 0, view->width,
-                   image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width));
-    return image;
-}
-
 std::optional<Image> decodeIco(std::span<const unsigned char> file) {
     if (file.size() < 6 || le16(file, 0) != 0 || le16(file, 2) != 1)
         return std::nullopt;

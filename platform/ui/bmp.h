@@ -6,8 +6,9 @@
 #include <span>
 
 namespace platform::ui {
-// A BMP file read in place: checked as decodeBmp checks it, its rows decoded when asked for, so
-// that a picture that is only copied from need not be held decoded.
+// A BMP file read in place (1, 4, 8, 24 or 32 bits per pixel, uncompressed, bottom-up or
+// top-down), its rows decoded when asked for, so that a picture that is only copied from need
+// not be held decoded. viewBmp gives nothing when the bytes are not such a file or are cut short.
 struct BmpView {
     std::span<const unsigned char> dib; // the file from its DIB header on
     int16_t width = 0;
@@ -30,9 +31,6 @@ void readBmpRow(const BmpView& view, int y, int x, int count, uint32_t* out);
 void readBmpIndices(const BmpView& view, int y, uint8_t* out);
 std::array<uint32_t, 256> bmpPalette(const BmpView& view);
 
-// A BMP file: 1, 4, 8, 24 or 32 bits per pixel, uncompressed, bottom-up or top-down.
-// Nothing when the bytes are not such a file or are cut short.
-std::optional<Image> decodeBmp(std::span<const unsigned char> file);
 // The largest image of an ICO file whose images are DIBs; transparent pixels (AND mask set)
 // get alpha 0.
 std::optional<Image> decodeIco(std::span<const unsigned char> file);

@@ -35,6 +35,8 @@ ClipboardBackend*& installed() {
     return backend;
 }
 
+} // namespace
+
 ClipboardBackend& current() {
     return installed() ? *installed() : processClipboard();
 }
@@ -43,7 +45,6 @@ uint32_t& clearSeconds() {
     static uint32_t seconds = 0;
     return seconds;
 }
-} // namespace
 
 void setClipboardBackend(ClipboardBackend* backend) {
     installed() = backend;
@@ -61,20 +62,8 @@ void clearCopiedSecret() {
     ui::current().clearIfHeld();
 }
 
-SecretText clipboardText() {
-    return ui::current().text();
-}
-
-bool clipboardHoldsCopy() {
-    return ui::current().holdsCopy();
-}
-
 bool clipboardManagerMayKeepCopies() {
     return ui::current().managerMayKeepCopies();
-}
-
-uint32_t clipboardClearSeconds() {
-    return ui::clearSeconds();
 }
 
 } // namespace platform

@@ -23,5 +23,9 @@ class ClipboardBackend {
 
 // Installs a clipboard (nullptr: back to the one held in the process). The caller keeps it.
 void setClipboardBackend(ClipboardBackend* backend);
+// The installed backend, or the process's own clipboard without a display.
+ClipboardBackend& current();
+// The clearing time of the last copy.
+uint32_t& clearSeconds();
 
 } // namespace platform::ui

@@ -1,12 +1,16 @@
 // Pop-up menus over a replaceable handler and the GUI backend's menu.
 #include "platform/context_menu.h"
+#include "platform/ui/context_menu_input.h"
 
 namespace platform {
-namespace {
-ContextMenuHandler& handler() {
+namespace ui {
+ContextMenuHandler& contextMenuHandler() {
     static ContextMenuHandler h;
     return h;
 }
+} // namespace ui
+
+namespace {
 ContextMenuHandler& backend() {
     static ContextMenuHandler b;
     return b;
@@ -14,17 +18,13 @@ ContextMenuHandler& backend() {
 } // namespace
 
 UINT showContextMenu(const ContextMenuRequest& request) {
-    if (handler()) {
-        return handler()(request);
+    if (ui::contextMenuHandler()) {
+        return ui::contextMenuHandler()(request);
     }
     if (backend()) {
         return backend()(request);
     }
     return 0;
-}
-
-void setContextMenuHandler(ContextMenuHandler h) {
-    handler() = std::move(h);
 }
 
 void setContextMenuBackend(ContextMenuHandler b) {

@@ -15,9 +15,6 @@ using namespace platform::ui;
 
 namespace {
 
-// The dialog font stands for the 8-point "System" font; its texts fit their rectangles at
-// these base units (a test measures every text of every template).
-constexpr platform::DialogBaseUnits baseUnits{8, 16};
 constexpr const char* fontFamily = "DejaVu Sans";
 constexpr int16_t fontPixels = 12;
 
@@ -276,25 +273,12 @@ BOOL SetDlgItemText(HWND dialog, int16_t id, const char* text) {
     return TRUE;
 }
 
-int16_t GetDlgItemText(HWND dialog, int16_t id, char* buffer, int16_t size) {
-    if (!buffer || size <= 0) {
-        return 0;
-    }
-    buffer[0] = '\0';
-    return static_cast<int16_t>(
-        SendDlgItemMessage(dialog, id, WM_GETTEXT, static_cast<WPARAM>(size), textParam(buffer)));
-}
-
 namespace platform {
 
-DialogBaseUnits dialogBaseUnits() {
-    return baseUnits;
-}
-
 RECT dialogUnitsToPixels(int16_t x, int16_t y, int16_t cx, int16_t cy) {
-    return RECT{toPixels(x, baseUnits.x, 4), toPixels(y, baseUnits.y, 8),
-                toPixels(static_cast<int16_t>(x + cx), baseUnits.x, 4),
-                toPixels(static_cast<int16_t>(y + cy), baseUnits.y, 8)};
+    return RECT{toPixels(x, kDialogBaseUnits.x, 4), toPixels(y, kDialogBaseUnits.y, 8),
+                toPixels(static_cast<int16_t>(x + cx), kDialogBaseUnits.x, 4),
+                toPixels(static_cast<int16_t>(y + cy), kDialogBaseUnits.y, 8)};
 }
 
 const char* dialogFontFamily() {

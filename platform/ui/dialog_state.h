@@ -1,11 +1,15 @@
 #pragma once
 // The state the dialog manager keeps for a running modal dialog.
+#include "platform/dialog.h"
 #include "platform/types.h"
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform::ui {
+// The dialog font stands for the 8-point "System" font; its texts fit their rectangles at
+// these base units (a test measures every text of every template).
+constexpr platform::DialogBaseUnits kDialogBaseUnits{8, 16};
 
 struct DialogState {
     DLGPROC proc = nullptr;

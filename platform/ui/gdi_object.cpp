@@ -61,12 +61,6 @@ Image* bitmapImage(HBITMAP bitmap) {
     return std::get_if<Image>(&e->object);
 }
 
-const BmpView* bitmapFile(HBITMAP bitmap) {
-    GdiEntry* e = findObject(bitmap);
-    const auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
-    return file ? &file->view : nullptr;
-}
-
 namespace {
 // The picture's rows as runs of one index, unless they come to a byte a pixel or more.
 bool readIndexRuns(const BmpView& view, std::size_t pixels, PictureRows* rows) {
@@ -126,12 +120,6 @@ const PictureRows* pictureRows(HBITMAP bitmap) {
         file->rows = std::move(rows);
     }
     return &*file->rows;
-}
-
-bool pictureRowsDecoded(HBITMAP bitmap) {
-    GdiEntry* e = findObject(bitmap);
-    const auto* file = e ? std::get_if<BitmapFile>(&e->object) : nullptr;
-    return file && file->rows;
 }
 
 const FontSpec* fontSpec(HFONT font) {

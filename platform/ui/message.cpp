@@ -21,8 +21,6 @@ struct QueueState {
     bool handlingPress = false; // a button press of the user's is being dispatched
     bool quitPending = false;
     int16_t quitCode = 0;
-    HWND acceleratorWindow = 0;
-    HACCEL acceleratorTable = 0;
 };
 
 QueueState& queue() {
@@ -48,19 +46,6 @@ bool inRange(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool takePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
-    auto& q = queue().posted;
-    for (auto it = q.begin(); it != q.end(); ++it) {
-        if (!belongsTo(it->hwnd, filter) || !inRange(it->message, first, last))
-            continue;
-        *msg = *it;
-        if (remove)
-            q.erase(it);
-        return true;
-    }
-    return false;
-}
-
 // While messages wait, the toolkit still runs now and then: input that comes faster than it is
 // handled then waits here, a few bytes a message, and not in the toolkit's queues, where one
 // click is a kilobyte of window-system events.
@@ -73,6 +58,31 @@ void letToolkitRun() {
         return;
     q.toolkitRan = now;
     backend().processEvents();
+}
+
+bool takeQuit(MSG* msg, bool remove) {
+    auto& q = queue();
+    if (!q.quitPending)
+        return false;
+    *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, messageTime(), POINT{0, 0}};
+    if (remove)
+        q.quitPending = false;
+    return true;
+}
+} // namespace
+
+namespace platform::ui {
+bool takePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    auto& q = queue().posted;
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!belongsTo(it->hwnd, filter) || !inRange(it->message, first, last))
+            continue;
+        *msg = *it;
+        if (remove)
+            q.erase(it);
+        return true;
+    }
+    return false;
 }
 
 bool takePaint(MSG* msg, HWND filter, UINT first, UINT last) {
@@ -88,18 +98,6 @@ bool takePaint(MSG* msg, HWND filter, UINT first, UINT last) {
     return false;
 }
 
-bool takeQuit(MSG* msg, bool remove) {
-    auto& q = queue();
-    if (!q.quitPending)
-        return false;
-    *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, messageTime(), POINT{0, 0}};
-    if (remove)
-        q.quitPending = false;
-    return true;
-}
-} // namespace
-
-namespace platform::ui {
 void dropMessagesFor(HWND window) {
     auto& q = queue().posted;
     std::erase_if(q, [window](const MSG& m) { return m.hwnd == window; });
@@ -109,9 +107,13 @@ bool handlingButtonPress() {
     return queue().handlingPress;
 }
 
+RememberedAccelerators& rememberedAccelerators() {
+    static RememberedAccelerators remembered;
+    return remembered;
+}
+
 void rememberAccelerators(HWND window, HACCEL table) {
-    queue().acceleratorWindow = window;
-    queue().acceleratorTable = table;
+    rememberedAccelerators() = RememberedAccelerators{window, table};
 }
 
 DWORD messageTime() {
@@ -207,21 +209,3 @@ void PostQuitMessage(int16_t exitCode) {
     queue().quitPending = true;
     queue().quitCode = exitCode;
 }
-
-namespace platform {
-void processPendingMessages() {
-    // Bounded, so that a window that keeps posting to itself cannot hang a test.
-    for (int round = 0; round < 100000; ++round) {
-        backend().processEvents();
-        MSG msg;
-        if (!takePosted(&msg, 0, 0, 0, true) && !takePaint(&msg, 0, 0, 0))
-            return;
-        const auto& q = queue();
-        if (q.acceleratorTable != 0 && findWindow(q.acceleratorWindow) &&
-            TranslateAccelerator(q.acceleratorWindow, q.acceleratorTable, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-} // namespace platform

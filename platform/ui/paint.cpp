@@ -4,6 +4,7 @@
 #include "platform/handle_table.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/bmp.h"
+#include "platform/ui/device_context.h"
 #include "platform/ui/gdi_table.h"
 #include "platform/ui/window_table.h"
 #include <algorithm>
@@ -13,14 +14,6 @@
 namespace platform::ui {
 
 namespace {
-struct DeviceContext {
-    HWND window = 0; // 0: a memory context
-    HBITMAP bitmap = 0;
-    HFONT font = 0;
-    COLORREF text = RGB(0, 0, 0);
-    COLORREF background = RGB(255, 255, 255);
-};
-
 // Up to 255 device contexts at once; a paint takes two or three, for a moment.
 using DcTable = platform::HandleTable<DeviceContext, 8>;
 DcTable& dcs() {
@@ -28,20 +21,8 @@ DcTable& dcs() {
     return t;
 }
 
-DeviceContext* findDc(HDC dc) {
-    return dcs().find(dc);
-}
-
 HDC addDc(DeviceContext dc) {
     return dcs().add(dc);
-}
-
-Image* targetOf(const DeviceContext& dc) {
-    if (dc.window) {
-        Window* w = findWindow(dc.window);
-        return w ? &w->client : nullptr;
-    }
-    return bitmapImage(dc.bitmap);
 }
 
 void presentArea(const DeviceContext& dc, RECT area) {
@@ -86,20 +67,24 @@ COLORREF classBackground(const Window& w) {
 }
 } // namespace
 
+DeviceContext* findDc(HDC dc) {
+    return dcs().find(dc);
+}
+
+Image* targetOf(const DeviceContext& dc) {
+    if (dc.window) {
+        Window* w = findWindow(dc.window);
+        return w ? &w->client : nullptr;
+    }
+    return bitmapImage(dc.bitmap);
+}
+
 bool selectedSomewhere(HGDIOBJ handle) {
     bool found = false;
     dcs().forEach([&](HDC, const DeviceContext& dc) {
         found = found || dc.bitmap == handle || dc.font == handle;
     });
     return found;
-}
-
-bool deviceContextInfo(HDC dc, DeviceContextInfo* out) {
-    DeviceContext* d = findDc(dc);
-    if (!d || !out)
-        return false;
-    *out = DeviceContextInfo{d->window, targetOf(*d)};
-    return true;
 }
 
 } // namespace platform::ui
@@ -265,33 +250,3 @@ BOOL TextOut(HDC dc, int16_t x, int16_t y, const char* text, int16_t count) {
     presentArea(*d, drawn);
     return TRUE;
 }
-
-COLORREF GetPixel(HDC dc, int16_t x, int16_t y) {
-    DeviceContext* d = findDc(dc);
-    if (const BmpView* file = d && !d->window ? bitmapFile(d->bitmap) : nullptr) {
-        if (x < 0 || y < 0 || x >= file->width || y >= file->height)
-            return 0xFFFFFFFFu;
-        uint32_t p = 0;
-        readBmpRow(*file, y, x, 1, &p);
-        return toColorRef(p);
-    }
-    const Image* img = d ? targetOf(*d) : nullptr;
-    if (!img || !img->contains(x, y))
-        return 0xFFFFFFFFu;
-    return toColorRef(img->at(x, y));
-}
-
-namespace platform {
-bool clientPixel(HWND window, int16_t x, int16_t y, COLORREF* out) {
-    const Window* w = ui::findWindow(window);
-    if (!w || !out || !w->client.contains(x, y))
-        return false;
-    *out = ui::toColorRef(w->client.at(x, y));
-    return true;
-}
-
-bool saveWindowImage(HWND window, const char* pngPath) {
-    Window* w = ui::findWindow(window);
-    return w && pngPath && ui::backend().saveWindowImage(*w, pngPath);
-}
-} // namespace platform

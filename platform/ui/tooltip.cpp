@@ -18,23 +18,23 @@ std::map<HWND, std::vector<AreaTooltip>>& areas() {
     return table;
 }
 
-TooltipBackend*& installed() {
-    static TooltipBackend* backend = nullptr;
-    return backend;
-}
-
-std::string& last() {
-    static std::string note;
-    return note;
-}
-
 bool sameArea(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 } // namespace
 
+TooltipBackend*& installedTooltips() {
+    static TooltipBackend* backend = nullptr;
+    return backend;
+}
+
+std::string& lastNoteText() {
+    static std::string note;
+    return note;
+}
+
 void setTooltipBackend(TooltipBackend* backend) {
-    installed() = backend;
+    installedTooltips() = backend;
 }
 } // namespace platform::ui
 
@@ -72,18 +72,10 @@ std::string areaTooltipAt(HWND window, int16_t x, int16_t y) {
 }
 
 void showNote(HWND window, int16_t x, int16_t y, const std::string& text, uint32_t milliseconds) {
-    ui::last() = text;
-    if (ui::installed()) {
-        ui::installed()->showNote(window, x, y, text, milliseconds);
+    ui::lastNoteText() = text;
+    if (ui::installedTooltips()) {
+        ui::installedTooltips()->showNote(window, x, y, text, milliseconds);
     }
-}
-
-std::string lastNote() {
-    return ui::last();
-}
-
-bool noteShowing() {
-    return ui::installed() && ui::installed()->noteShowing();
 }
 
 } // namespace platform

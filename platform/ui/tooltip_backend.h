@@ -17,5 +17,8 @@ class TooltipBackend {
 
 // Installs the notes' backend (nullptr: none on a screen). The caller keeps it.
 void setTooltipBackend(TooltipBackend* backend);
+// The installed backend (none without a display), and the text of the last note shown.
+TooltipBackend*& installedTooltips();
+std::string& lastNoteText();
 
 } // namespace platform::ui

@@ -82,11 +82,6 @@ BOOL BringWindowToTop(HWND window) {
     return TRUE;
 }
 
-BOOL IsIconic(HWND window) {
-    const Window* w = findWindow(window);
-    return w && w->iconic ? TRUE : FALSE;
-}
-
 BOOL IsWindowVisible(HWND window) {
     const Window* w = findWindow(window);
     return w && w->visible ? TRUE : FALSE;
@@ -155,13 +150,6 @@ void GetWindowRect(HWND window, RECT* rect) {
     }
 }
 
-void GetClientRect(HWND window, RECT* rect) {
-    if (!rect)
-        return;
-    const Window* w = findWindow(window);
-    *rect = w ? RECT{0, 0, clientWidth(*w), clientHeight(*w)} : RECT{0, 0, 0, 0};
-}
-
 BOOL SetWindowPos(HWND window, HWND insertAfter, int16_t x, int16_t y, int16_t width,
                   int16_t height, UINT flags) {
     Window* w = findWindow(window);
@@ -198,11 +186,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int16_t x, int16_t y, int16_t w
     return TRUE;
 }
 
-void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-    if (Window* w = findWindow(window))
-        invalidate(*w, rect, erase != 0);
-}
-
 int16_t GetSystemMetrics(int16_t index) {
     auto& st = state();
     int16_t width = st.screenWidth, height = st.screenHeight;
@@ -234,10 +217,6 @@ void ReleaseCapture() {
     backend().captureChanged(0);
 }
 
-HWND GetCapture() {
-    return state().capture;
-}
-
 HWND SetFocus(HWND window) {
     auto& st = state();
     const HWND old = st.focus;
@@ -251,15 +230,3 @@ HWND SetFocus(HWND window) {
 HWND GetFocus() {
     return findWindow(state().focus) ? state().focus : 0;
 }
-
-namespace platform {
-bool isTopmost(HWND window) {
-    const Window* w = ui::findWindow(window);
-    return w && w->topmost;
-}
-
-void setScreenSize(int16_t width, int16_t height) {
-    ui::state().screenWidth = width;
-    ui::state().screenHeight = height;
-}
-} // namespace platform

@@ -79,8 +79,4 @@ void unbindRecvault() {
     FreeLibrary(loaded);
 }
 
-bool recvaultBound() {
-    return module != 0;
-}
-
 } // namespace rv

@@ -14,7 +14,6 @@ bool bindRecvault();
 const std::string& bindFailure();
 // Unloads the module; the loader calls its WEP.
 void unbindRecvault();
-bool recvaultBound();
 
 // One import: callable as the export is, through the address bound to it.
 template <typename Function> struct ImportCall;

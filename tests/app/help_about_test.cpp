@@ -3,6 +3,7 @@
 // technical text of the generator that draws.
 #include "app/help_about.h"
 #include "generator/engines/random_source.h"
+#include "platform/core_test_hooks.h"
 #include "platform/dialog.h"
 #include "platform/exec.h"
 #include "platform/manual_window.h"
@@ -267,10 +268,10 @@ TEST_F(HelpAboutTest, AManualThatIsMissingOrDamagedIsStillReported) {
 // With a program for Write documents, the desktop's opener starts it, as before.
 TEST_F(HelpAboutTest, WithAProgramForWriteDocumentsTheDesktopOpensIt) {
     desktopAnswers("libreoffice-writer.desktop");
-    EXPECT_EQ(platform::documentViewer(), "xdg-open");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "xdg-open");
     desktopAnswers("");
-    EXPECT_EQ(platform::documentViewer(), "");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "");
     setenv("QUORREL_VIEWER", "/usr/bin/other", 1);
-    EXPECT_EQ(platform::documentViewer(), "/usr/bin/other");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "/usr/bin/other");
 }
 } // namespace

@@ -9,7 +9,6 @@
 #include "generator/batch/password_batch.h"
 #include "generator/engines/random_source.h"
 #include "platform/clipboard.h"
-#include "platform/exec.h"
 #include "platform/message.h"
 #include "platform/text.h"
 #include "shell/shell_state.h"
@@ -22,6 +21,7 @@
 #include <Qt>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -74,14 +74,19 @@ class PastedCopiesTest : public MainWindowTest {
         const std::string command =
             std::string("xclip -o -selection clipboard -t ") + target + " | wc -c";
         auto answer = std::async(std::launch::async, [command] {
-            return platform::programAnswer({"sh", "-c", command}, std::chrono::seconds(10));
+            std::size_t bytes = 0;
+            if (FILE* out = popen(("timeout 10 sh -c '" + command + "'").c_str(), "r")) {
+                unsigned long n = 0;
+                bytes = std::fscanf(out, "%lu", &n) == 1 ? n : 0;
+                pclose(out);
+            }
+            return bytes;
         });
         while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
-        const std::optional<std::string> said = answer.get();
-        return said ? std::stoul(*said) : 0;
+        return answer.get();
     }
 };
 

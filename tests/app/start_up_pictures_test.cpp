@@ -7,6 +7,7 @@
 #include "platform/ui/bmp.h"
 #include "platform/ui/gdi_objects.h"
 #include "shell/shell_state.h"
+#include "tests/support/decode_bmp.h"
 
 namespace shell_testing {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(StartUpPictures, TheMainPictureIsShownExactlyAndOnlyTheShownPicturesAreDe
         EXPECT_FALSE(decoded(upBitmaps[i])) << i;
         EXPECT_FALSE(decoded(downBitmaps[i])) << i;
     }
-    const auto main = platform::ui::decodeBmp(platform::findBitmap("MAIN"));
+    const auto main = testing_support::decodeBmp(platform::findBitmap("MAIN"));
     ASSERT_TRUE(main);
     // Everywhere but the password panel (x 184 to 446, y 47 to 202) the window is the picture.
     for (int16_t y = 0; y < main->height; ++y)

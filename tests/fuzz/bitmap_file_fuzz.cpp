@@ -3,6 +3,7 @@
 // every place, and reading any part of a row through the view gives the decoder's pixels. An
 // icon taken has a size in the same range and pixels that are opaque or fully transparent.
 #include "platform/ui/bmp.h"
+#include "tests/support/decode_bmp.h"
 
 #include <cstdint>
 #include <span>
@@ -27,7 +28,7 @@ void checkSize(const platform::ui::Image& image) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> file(data, size);
     const auto view = platform::ui::viewBmp(file);
-    const auto bmp = platform::ui::decodeBmp(file);
+    const auto bmp = testing_support::decodeBmp(file);
     check(view.has_value() == bmp.has_value());
     if (bmp) {
         checkSize(*bmp);

@@ -9,6 +9,7 @@
 #include "platform/path.h"
 #include "platform/profile_string.h"
 #include "platform/text.h"
+#include "tests/support/cp1252_case.h"
 
 #include <algorithm>
 #include <array>
@@ -100,7 +101,7 @@ std::string_view trimmed(std::string_view s) {
 
 // Names compared as the reader compares them: blanks trimmed, capitals as small letters.
 bool sameName(std::string_view a, std::string_view b) {
-    return lstrcmpi(std::string(trimmed(a)).c_str(), std::string(trimmed(b)).c_str()) == 0;
+    return testing_support::sameIgnoringCase(trimmed(a), trimmed(b));
 }
 
 bool hasLineBreak(std::string_view s) {

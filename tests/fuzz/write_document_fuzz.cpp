@@ -1,5 +1,6 @@
 // Arbitrary bytes as a Write document: the reader either refuses them or gives paragraphs whose
 // text comes from the document's text pages alone, never reading outside the bytes.
+#include "platform/core_test_hooks.h"
 #include "platform/write_document_reader.h"
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
-    const auto document = platform::readWriteDocument(bytes);
+    const auto document = platform::test_hooks::readWriteDocument(bytes);
     if (!document) {
         return 0;
     }

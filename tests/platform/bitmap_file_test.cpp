@@ -10,6 +10,7 @@
 #include "platform/ui/gdi_table.h"
 #include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
+#include "tests/support/decode_bmp.h"
 #include <string>
 
 using namespace uitest;
@@ -137,7 +138,7 @@ TEST_F(HeldBitmaps, CopiesFromTheFileGiveTheDecodedPixelsAtEveryDepthOffsetAndCl
     const HWND w = window();
     for (const Case& c : cases) {
         platform::registerBitmap("BF CASE", c.file);
-        const auto decoded = platform::ui::decodeBmp(c.file);
+        const auto decoded = testing_support::decodeBmp(c.file);
         ASSERT_TRUE(decoded) << c.name;
         const HBITMAP picture = LoadBitmap(1, "BF CASE");
         ASSERT_NE(picture, 0) << c.name;

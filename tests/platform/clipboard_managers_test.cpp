@@ -78,7 +78,8 @@ TEST_F(ClipboardManagers, CopyqCountsOnlyBeforeVersionEight) {
     EXPECT_EQ(found(":7"), std::vector<std::string>{"copyq"});
     EXPECT_TRUE(found(":8").empty());
     EXPECT_EQ(found(":9"), std::vector<std::string>{"copyq"});
-    EXPECT_EQ(platform::programMajorVersion(copyq("12.1.3")), 12);
+    process("203", "copyq", ":10", copyq("12.1.3"));
+    EXPECT_TRUE(found(":10").empty());
 }
 
 TEST_F(ClipboardManagers, AnotherUsersManagerIsNotOurs) {

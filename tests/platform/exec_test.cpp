@@ -1,3 +1,4 @@
+#include "platform/core_test_hooks.h"
 #include "platform/exec.h"
 #include "platform/path.h"
 #include "tests/support/temp_directory.h"
@@ -139,13 +140,13 @@ TEST_F(ExecTest, ALongRunningViewerIsNotWaitedForAndLeavesNoZombie) {
 }
 
 TEST_F(ExecTest, TheViewerComesFromTheEnvironmentThenTheSetting) {
-    EXPECT_EQ(platform::documentViewer(), "xdg-open");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "xdg-open");
     platform::setDocumentViewer("/opt/viewer");
-    EXPECT_EQ(platform::documentViewer(), "/opt/viewer");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "/opt/viewer");
     setenv("QUORREL_VIEWER", "/usr/bin/other", 1);
-    EXPECT_EQ(platform::documentViewer(), "/usr/bin/other");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "/usr/bin/other");
     setenv("QUORREL_VIEWER", "", 1);
-    EXPECT_EQ(platform::documentViewer(), "/opt/viewer");
+    EXPECT_EQ(platform::test_hooks::documentViewer(), "/opt/viewer");
 }
 
 TEST_F(ExecTest, OtherProgramsAreStartedByNameOrDosPath) {
@@ -180,13 +181,13 @@ TEST_F(ExecTest, TheDesktopIsAskedForAProgramForWriteDocuments) {
         chmod((bin + "/xdg-mime").c_str(), 0755);
         platform::setMimeAnswerTimeForTests(c.answerTime);
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(platform::desktopOpensWriteDocuments(), c.opens) << c.body;
+        EXPECT_EQ(platform::test_hooks::desktopOpensWriteDocuments(), c.opens) << c.body;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         platform::setMimeAnswerTimeForTests(platform::mimeAnswerTime);
     }
     std::filesystem::remove(bin + "/xdg-mime");
     setenv("PATH", bin.c_str(), 1); // no xdg-mime at all
-    EXPECT_FALSE(platform::desktopOpensWriteDocuments());
+    EXPECT_FALSE(platform::test_hooks::desktopOpensWriteDocuments());
     setenv("PATH", path.c_str(), 1);
 }
 
@@ -218,14 +219,14 @@ TEST_F(ExecTest, AMissingManualFallsBackToTheInstalledOne) {
     const std::string installed = dos.dir().file("installed.wri");
     std::ofstream(installed) << "manual";
     const std::string copy = dos.dir().file("copy.wri");
-    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    EXPECT_EQ(platform::test_hooks::documentToOpen(copy), copy);
     setenv("QUORREL_MANUAL", installed.c_str(), 1);
-    EXPECT_EQ(platform::documentToOpen(copy), installed);
+    EXPECT_EQ(platform::test_hooks::documentToOpen(copy), installed);
     std::ofstream(copy) << "the copy";
-    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    EXPECT_EQ(platform::test_hooks::documentToOpen(copy), copy);
     setenv("QUORREL_MANUAL", dos.dir().file("gone.wri").c_str(), 1);
     std::filesystem::remove(copy);
-    EXPECT_EQ(platform::documentToOpen(copy), copy);
+    EXPECT_EQ(platform::test_hooks::documentToOpen(copy), copy);
     unsetenv("QUORREL_MANUAL");
 
     setenv("QUORREL_VIEWER", viewer("view", "exit 0").c_str(), 1);

@@ -179,7 +179,7 @@ TEST_F(FileTest, SpecialFilesAreRefusedWithoutWaiting) {
     EXPECT_FALSE(platform::isRegularFile("fifo.dat"));
 }
 
-TEST_F(FileTest, NewFilesAreNewAndNewNamesStayFree) {
+TEST_F(FileTest, NewFilesAreNew) {
     dos.dir().write("old.dat", "old");
     EXPECT_EQ(platform::createNewFile("old.dat"), HFILE_ERROR);
     const HFILE file = platform::createNewFile("new.dat");
@@ -189,10 +189,8 @@ TEST_F(FileTest, NewFilesAreNewAndNewNamesStayFree) {
     struct stat st {};
     ASSERT_EQ(::stat(dos.dir().file("new.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(platform::renameToNewFile("new.dat", "old.dat"), -1);
     EXPECT_EQ(dos.dir().read("old.dat"), "old");
-    EXPECT_EQ(platform::renameToNewFile("new.dat", "other.dat"), 0);
-    EXPECT_EQ(dos.dir().read("other.dat"), "fresh");
+    EXPECT_EQ(dos.dir().read("new.dat"), "fresh");
 }
 
 TEST_F(FileTest, RenamesFlushTheirDirectoryThroughTheLayer) {

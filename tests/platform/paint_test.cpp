@@ -7,6 +7,7 @@
 #include "platform/ui/bmp.h"
 #include "tests/platform/bmp_bytes.h"
 #include "tests/platform/ui_test_support.h"
+#include "tests/support/decode_bmp.h"
 #include <QFontInfo>
 #include <QImage>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include <string>
 
 using namespace uitest;
-using platform::ui::decodeBmp;
+using testing_support::decodeBmp;
 
 namespace {
 constexpr DWORD mainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;

@@ -1,3 +1,4 @@
+#include "platform/core_test_hooks.h"
 #include "platform/path.h"
 #include "tests/support/temp_directory.h"
 
@@ -54,7 +55,7 @@ TEST_F(PathTest, HostPathsOfDosPaths) {
         {"C:\\caf\xe9.txt", "/caf\xe9.txt"}, // bytes pass through unchanged
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::hostPath(c.dos), c.host) << c.dos;
+        EXPECT_EQ(platform::test_hooks::hostPath(c.dos), c.host) << c.dos;
 }
 
 TEST_F(PathTest, RootDirectoryEndsInABackslash) {
@@ -100,18 +101,18 @@ TEST_F(PathTest, AnotherDriveHasItsOwnCurrentDirectory) {
     ASSERT_EQ(platform::setCurrentDirectory("D:\\work"), 0);
     EXPECT_EQ(platform::currentDrive(), 3);
     EXPECT_EQ(std::filesystem::current_path(), dos.hostPath());
-    EXPECT_EQ(platform::hostPath("D:notes"), d.file("work/notes"));
-    EXPECT_EQ(platform::hostPath("D:\\notes"), d.file("notes"));
+    EXPECT_EQ(platform::test_hooks::hostPath("D:notes"), d.file("work/notes"));
+    EXPECT_EQ(platform::test_hooks::hostPath("D:\\notes"), d.file("notes"));
 
     platform::selectDrive(4);
     EXPECT_EQ(platform::currentDrive(), 4);
     EXPECT_EQ(current(), "D:\\work");
     EXPECT_EQ(std::filesystem::current_path(), d.file("work"));
-    EXPECT_EQ(platform::hostPath("x"), d.file("work/x"));
+    EXPECT_EQ(platform::test_hooks::hostPath("x"), d.file("work/x"));
     // C: kept its own directory.
-    EXPECT_EQ(platform::hostPath("C:x"), dos.dir().file("x"));
+    EXPECT_EQ(platform::test_hooks::hostPath("C:x"), dos.dir().file("x"));
     // ".." at the drive's root stays inside the drive.
-    EXPECT_EQ(platform::hostPath("D:\\..\\..\\etc"), d.file("etc"));
+    EXPECT_EQ(platform::test_hooks::hostPath("D:\\..\\..\\etc"), d.file("etc"));
 }
 
 TEST_F(PathTest, MissingDirectoryOnAnotherDriveLeavesItsDirectoryAlone) {
@@ -132,13 +133,13 @@ TEST_F(PathTest, DosPathOfMappedAndUnmappedDirectories) {
 }
 
 TEST_F(PathTest, UnmappedDriveNamesNoPath) {
-    EXPECT_EQ(platform::hostPath("Q:\\x"), "");
+    EXPECT_EQ(platform::test_hooks::hostPath("Q:\\x"), "");
     EXPECT_EQ(platform::setCurrentDirectory("Q:\\"), -1);
     platform::mapDrive('D', dos.hostPath());
     platform::selectDrive(4);
     platform::mapDrive('D', "");
     EXPECT_EQ(platform::currentDrive(), 3);
-    EXPECT_EQ(platform::hostPath("D:\\x"), "");
+    EXPECT_EQ(platform::test_hooks::hostPath("D:\\x"), "");
 }
 
 } // namespace

@@ -75,17 +75,4 @@ TEST(Text, RefusesWhatCodePage1252CannotHold) {
     EXPECT_EQ(platform::utf8ToCp1252(""), std::string());
     EXPECT_TRUE(platform::isValidUtf8(""));
 }
-
-TEST(Text, StringHelpers) {
-    char buffer[16];
-    EXPECT_EQ(lstrlen(nullptr), 0);
-    EXPECT_EQ(lstrlen("PW000001.QRL"), 12);
-    lstrcpy(buffer, "PW");
-    lstrcat(buffer, "000001");
-    EXPECT_STREQ(buffer, "PW000001");
-    EXPECT_EQ(lstrcmpi("Work", "WORK"), 0);
-    EXPECT_EQ(lstrcmpi("\xC9t\xE9", "\xE9T\xC9"), 0); // accented capitals and small letters
-    EXPECT_LT(lstrcmpi("abc", "ABD"), 0);
-    EXPECT_GT(lstrcmpi("abcd", "ABC"), 0);
-}
 } // namespace

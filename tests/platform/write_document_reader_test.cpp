@@ -1,4 +1,5 @@
 // The Write reader against the manual's writer, the shipped manual, and damaged documents.
+#include "platform/core_test_hooks.h"
 #include "platform/write_document_reader.h"
 #include "tests/support/temp_directory.h"
 #include "tools/wri/manual_text.h"
@@ -63,15 +64,15 @@ TEST(WriteDocumentReader, ReadsBackWhatTheWriterWrote) {
         doc.paragraphs.push_back(
             {{{"line " + std::to_string(i), i % 2 == 0, false, 22, 0}}, 3, 0, 0});
     }
-    const auto read = platform::readWriteDocument(wri::writeDocument(doc));
+    const auto read = platform::test_hooks::readWriteDocument(wri::writeDocument(doc));
     ASSERT_TRUE(read);
     expectSame(doc, *read);
 }
 
 TEST(WriteDocumentReader, TheShippedManualHasItsTitleAndHeadings) {
     const std::string committed = sourceFile("resources/manual/tarvelin.wri");
-    const auto read =
-        platform::readWriteDocument(std::vector<uint8_t>(committed.begin(), committed.end()));
+    const auto read = platform::test_hooks::readWriteDocument(
+        std::vector<uint8_t>(committed.begin(), committed.end()));
     ASSERT_TRUE(read);
     expectSame(wri::manualDocument(sourceFile("resources/manual/tarvelin.txt")), *read);
     ASSERT_FALSE(read->empty());
@@ -84,7 +85,7 @@ TEST(WriteDocumentReader, ADamagedDocumentIsNotRead) {
     wri::Document doc;
     doc.paragraphs.push_back({{{"text", false, false, 24, 0}}, 0, 0, 0});
     const std::vector<uint8_t> good = wri::writeDocument(doc);
-    ASSERT_TRUE(platform::readWriteDocument(good));
+    ASSERT_TRUE(platform::test_hooks::readWriteDocument(good));
     const struct {
         const char* what;
         std::size_t at;
@@ -105,13 +106,13 @@ TEST(WriteDocumentReader, ADamagedDocumentIsNotRead) {
         std::vector<uint8_t> bytes = good;
         ASSERT_LT(d.at, bytes.size()) << d.what;
         bytes[d.at] = d.value;
-        EXPECT_FALSE(platform::readWriteDocument(bytes)) << d.what;
+        EXPECT_FALSE(platform::test_hooks::readWriteDocument(bytes)) << d.what;
     }
-    EXPECT_FALSE(platform::readWriteDocument({}));
+    EXPECT_FALSE(platform::test_hooks::readWriteDocument({}));
     std::vector<uint8_t> cut(good.begin(), good.end() - 128);
-    EXPECT_FALSE(platform::readWriteDocument(cut));
+    EXPECT_FALSE(platform::test_hooks::readWriteDocument(cut));
     cut.push_back(0);
-    EXPECT_FALSE(platform::readWriteDocument(cut));
+    EXPECT_FALSE(platform::test_hooks::readWriteDocument(cut));
 }
 
 TEST(WriteDocumentReader, AFileThatIsMissingOrNotAFileIsNotRead) {

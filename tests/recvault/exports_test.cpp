@@ -110,6 +110,22 @@ TEST(ModuleLoader, FindsEveryExportByOrdinal) {
 
 // The program's imports: before binding every call fails quietly, after binding each reaches
 // the library.
+bool anyImportBound() {
+    bool any = false;
+#define RECVAULT_IMPORT_ANY(function) any = any || rv::function.bound != nullptr;
+    RECVAULT_IMPORTS(RECVAULT_IMPORT_ANY)
+#undef RECVAULT_IMPORT_ANY
+    return any;
+}
+
+bool everyImportBound() {
+    bool every = true;
+#define RECVAULT_IMPORT_EVERY(function) every = every && rv::function.bound != nullptr;
+    RECVAULT_IMPORTS(RECVAULT_IMPORT_EVERY)
+#undef RECVAULT_IMPORT_EVERY
+    return every;
+}
+
 class ImportTest : public RecvaultTest {
   protected:
     void TearDown() override {
@@ -119,7 +135,7 @@ class ImportTest : public RecvaultTest {
 };
 
 TEST_F(ImportTest, BeforeBindingEveryCallReturnsMinusOneAndTheSetUpDoesNothing) {
-    ASSERT_FALSE(rv::recvaultBound());
+    ASSERT_FALSE(anyImportBound());
     char buffer[44] = {};
     const std::string path = dir.dos("F");
     writeBytes(dir.host("F"), "data");
@@ -154,7 +170,7 @@ TEST_F(ImportTest, BeforeBindingEveryCallReturnsMinusOneAndTheSetUpDoesNothing) 
 
 TEST_F(ImportTest, BoundCallsReachTheLibrary) {
     ASSERT_TRUE(rv::bindRecvault());
-    EXPECT_TRUE(rv::recvaultBound());
+    EXPECT_TRUE(everyImportBound());
     rv::RECVAULTINITVARIABLES(kOwner, 0, dir.dos().c_str(), kCaption);
     ASSERT_EQ(rv::CHANGEDIR(dir.dos().c_str()), 0);
     ASSERT_GE(rv::CREATEFILE("PWINDEX.INS"), 0);
@@ -197,7 +213,7 @@ TEST_F(ImportTest, UnbindingReturnsEveryCallToMinusOne) {
     ASSERT_TRUE(rv::bindRecvault());
     ASSERT_EQ(rv::CHANGEDIR(dir.dos().c_str()), 0);
     rv::unbindRecvault();
-    EXPECT_FALSE(rv::recvaultBound());
+    EXPECT_FALSE(anyImportBound());
     EXPECT_EQ(rv::CHANGEDIR(dir.dos().c_str()), -1);
     EXPECT_TRUE(recorder.boxes().empty());
     // Binding again works.

@@ -9,6 +9,7 @@
 #include "platform/qt/native_window.h"
 #include "platform/qt/qt_control_widgets.h"
 #include "platform/resource.h"
+#include "platform/secret_memory.h"
 #include "platform/text.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/dialog_state.h"
@@ -33,6 +34,26 @@ using ui::ControlKind;
 
 QString fromCp1252(std::string_view text) {
     return QString::fromStdString(cp1252ToUtf8(text));
+}
+
+// A list line's 1252 text as UTF-16, made straight from the bytes: a list may show passwords or
+// passphrases, and no copy is left on the way.
+QString lineText(std::string_view bytes) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    cp1252ToUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+// The toolkit frees its items' texts unwiped: before the list lets its lines go, each is
+// overwritten where it lies, and so wherever the toolkit still shares it.
+void wipeLines(QListWidget* l) {
+    for (int row = 0; row < l->count(); ++row) {
+        const QString text = l->item(row)->text();
+        if (!text.isEmpty() && text.data_ptr().isMutable()) {
+            wipe(const_cast<QChar*>(text.constData()),
+                 static_cast<std::size_t>(text.size()) * sizeof(QChar));
+        }
+    }
 }
 
 std::string toCp1252(const QString& text) {
@@ -209,7 +230,12 @@ class ControlWindow : public NativeWindow {
     // DestroyWindow (platform/ui/window.cpp) destroying a window's children before the window
     // itself: this runs while the parent widget still stands, and takes the widget out of its
     // children, so the parent never deletes it a second time.
-    ~ControlWindow() override { delete widget_; }
+    ~ControlWindow() override {
+        if (kind_ == ControlKind::ListBox) {
+            wipeLines(static_cast<QListWidget*>(widget_));
+        }
+        delete widget_;
+    }
 
     QWidget* outer() override { return widget_; }
     QWidget* clientWidget() override { return widget_; }
@@ -409,8 +435,9 @@ void ControlWindow::syncList(const ui::ControlState& s) {
         QStringList lines;
         lines.reserve(static_cast<qsizetype>(s.items.size()));
         for (const std::string& item : s.items) {
-            lines.push_back(fromCp1252(item));
+            lines.push_back(lineText(item));
         }
+        wipeLines(l);
         l->clear();
         l->addItems(lines);
     }
@@ -458,7 +485,7 @@ void ControlWindow::lineInserted(int32_t line) {
     }
     syncing_ = true;
     if (l->count() + 1 == static_cast<int>(s->items.size())) {
-        l->insertItem(line, fromCp1252(s->items[static_cast<std::size_t>(line)]));
+        l->insertItem(line, lineText(s->items[static_cast<std::size_t>(line)]));
         if (l->count() == 1) {
             reportPageLines();
         }

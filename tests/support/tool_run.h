@@ -13,7 +13,8 @@
 
 struct ToolRun {
     int status = -1;
-    std::vector<std::string> lines;
+    std::string out;                // all it wrote
+    std::vector<std::string> lines; // the same, line by line
     std::string err;
 };
 
@@ -46,7 +47,8 @@ inline ToolRun runTarvelinGen(const std::vector<std::string>& args) {
         s << in.rdbuf();
         return s.str();
     };
-    std::istringstream out(read(outPath));
+    run.out = read(outPath);
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) {
         run.lines.push_back(line);
     }

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "tests/support/core_limits.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,49 +19,6 @@
 #include <vector>
 
 namespace {
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string shellQuoted(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-// Runs the tool without a display and without a usable Qt platform, as a terminal user would.
-ToolRun runTool(const std::vector<std::string>& args) {
-    const char* bin = std::getenv("QUORREL_BIN_DIR");
-    const std::string dir = ::testing::TempDir();
-    const std::string outPath = dir + "/gen_out_" + std::to_string(getpid());
-    const std::string errPath = dir + "/gen_err_" + std::to_string(getpid());
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none " +
-                          shellQuoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen");
-    for (const std::string& a : args) {
-        command += " " + shellQuoted(a);
-    }
-    command += " >" + outPath + " 2>" + errPath;
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return run;
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -86,7 +44,7 @@ std::string engineBatch(DWORD clockStart, int16_t reseedPolicy = 1) {
 }
 
 TEST(TarvelinGen, ClockGivesTheEnginesDefaultBatch) {
-    const ToolRun run = runTool({"--clock", "1000"});
+    const ToolRun run = runTarvelinGen({"--clock", "1000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, engineBatch(1000));
@@ -99,11 +57,11 @@ TEST(TarvelinGen, ClockGivesTheEnginesDefaultBatch) {
         EXPECT_NE(std::string("AEIOUY").find(pw[1]), std::string::npos) << pw;
         EXPECT_NE(std::string("0123456789").find(pw[6]), std::string::npos) << pw;
     }
-    EXPECT_EQ(runTool({"--clock=1000"}).out, run.out); // a run can be repeated exactly
+    EXPECT_EQ(runTarvelinGen({"--clock=1000"}).out, run.out); // a run can be repeated exactly
 }
 
 TEST(TarvelinGen, BatchesAndFields) {
-    const ToolRun three = runTool(
+    const ToolRun three = runTarvelinGen(
         {"--clock", "7", "--batches", "3", "createMethod=2", "passwordLength=07", "uniqueAll=1"});
     ASSERT_EQ(three.status, 0) << three.err;
     const std::vector<std::string> passwords = lines(three.out);
@@ -113,10 +71,11 @@ TEST(TarvelinGen, BatchesAndFields) {
     }
     EXPECT_NE(passwords[0], passwords[8]); // each batch from its own seed
 
-    EXPECT_EQ(lines(runTool({"--batches", "0"}).out).size(), 0u);
+    EXPECT_EQ(lines(runTarvelinGen({"--batches", "0"}).out).size(), 0u);
     // Each password reads the clock once more: the seeds are 40, 41, ... 47.
     for (const int16_t policy : {2, 3}) {
-        const ToolRun run = runTool({"--clock", "40", "reseedPolicy=" + std::to_string(policy)});
+        const ToolRun run =
+            runTarvelinGen({"--clock", "40", "reseedPolicy=" + std::to_string(policy)});
         EXPECT_EQ(run.status, 0) << policy << run.err;
         EXPECT_EQ(run.out, engineBatch(40, policy)) << policy;
     }
@@ -124,14 +83,14 @@ TEST(TarvelinGen, BatchesAndFields) {
 
 TEST(TarvelinGen, TextsAreCodePage1252HeldAndUtf8Written) {
     // The pound sign is one character of the field, written back as UTF-8.
-    const ToolRun run = runTool({"--clock", "3", "passwordMask=OO", "passwordLength=2",
-                                 "otherChars=\xC2\xA3$", "uniqueOther=1"});
+    const ToolRun run = runTarvelinGen({"--clock", "3", "passwordMask=OO", "passwordLength=2",
+                                        "otherChars=\xC2\xA3$", "uniqueOther=1"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string& pw : lines(run.out)) {
         EXPECT_TRUE(pw == "\xC2\xA3$" || pw == "$\xC2\xA3") << pw;
     }
     // An empty value empties the field, so the class draws from its default pool.
-    EXPECT_EQ(runTool({"otherChars="}).status, 0);
+    EXPECT_EQ(runTarvelinGen({"otherChars="}).status, 0);
 }
 
 struct RuleRefusal {
@@ -204,7 +163,7 @@ TEST(TarvelinGen, RuleRefusalsNameTheFieldAndKeepTheRulesMessage) {
     };
     for (const RuleRefusal& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const ToolRun run = runTool(c.args);
+        const ToolRun run = runTarvelinGen(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tarvelin-gen: " + c.said + "\n" + c.message + "\n");
@@ -242,7 +201,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        const ToolRun run = runTool(c.args);
+        const ToolRun run = runTarvelinGen(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -252,7 +211,7 @@ TEST(TarvelinGen, RefusalsExitWithTwo) {
 }
 
 TEST(TarvelinGen, Help) {
-    const ToolRun run = runTool({"--help"});
+    const ToolRun run = runTarvelinGen({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: tarvelin-gen [OPTION]... [COUNT] [FIELD=VALUE]...\n", 0), 0u);
     EXPECT_EQ(run.err, "");

@@ -1,5 +1,7 @@
 // tarvelin-gen --profile FILE: the run starts from a saved profile file, FIELD=VALUE changes
 // it afterwards, and a damaged or missing file is refused with its message and status 2.
+#include "tests/support/tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,40 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-ToolRun runTool(const std::string& args) {
-    const char* bin = std::getenv("QUORREL_BIN_DIR");
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "/store_gen_out_" + std::to_string(getpid());
-    const std::string err = dir + "/store_gen_err_" + std::to_string(getpid());
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none '" +
-                                std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen' " + args +
-                                " >'" + out + "' 2>'" + err + "'";
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream text(readFile(out));
-    for (std::string line; std::getline(text, line);) {
-        run.lines.push_back(line);
-    }
-    run.err = readFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return run;
-}
 
 // A profile file of seven 256-byte records from its settings and its six texts.
 std::string profileFile(const std::string& settings, const std::vector<std::string>& texts) {
@@ -73,7 +41,7 @@ const std::string kDigitsOnly = profileFile("1200000021", {"123", "CVCVCOD", "",
 
 TEST_F(ProfileOptionTest, PasswordsComeFromTheFilesProfile) {
     write(kDigitsOnly);
-    const ToolRun run = runTool("--profile '" + path + "' --clock 1000");
+    const ToolRun run = runTarvelinGen({"--profile", path, "--clock", "1000"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 8u);
     for (const std::string& line : run.lines) {
@@ -84,7 +52,7 @@ TEST_F(ProfileOptionTest, PasswordsComeFromTheFilesProfile) {
 
 TEST_F(ProfileOptionTest, FieldsChangeTheFilesProfileAfterwards) {
     write(kDigitsOnly);
-    const ToolRun run = runTool("--profile='" + path + "' passwordLength=5");
+    const ToolRun run = runTarvelinGen({"--profile=" + path, "passwordLength=5"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 8u);
     for (const std::string& line : run.lines) {
@@ -108,7 +76,7 @@ TEST_F(ProfileOptionTest, RefusedFiles) {
     };
     for (const auto& c : cases) {
         write(c.bytes);
-        const ToolRun run = runTool("--profile '" + path + "'");
+        const ToolRun run = runTarvelinGen({"--profile", path});
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_TRUE(run.lines.empty()) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
@@ -116,17 +84,17 @@ TEST_F(ProfileOptionTest, RefusedFiles) {
 }
 
 TEST_F(ProfileOptionTest, MissingFileOrNameIsRefused) {
-    const ToolRun missing = runTool("--profile '" + path + ".gone'");
+    const ToolRun missing = runTarvelinGen({"--profile", path + ".gone"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("Error when opening file!?"), std::string::npos) << missing.err;
-    const ToolRun noName = runTool("--profile");
+    const ToolRun noName = runTarvelinGen({"--profile"});
     EXPECT_EQ(noName.status, 2);
     EXPECT_NE(noName.err.find("--profile takes a profile file"), std::string::npos);
 }
 
 TEST_F(ProfileOptionTest, AFifoIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const ToolRun run = runTool("--profile '" + path + "'");
+    const ToolRun run = runTarvelinGen({"--profile", path});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.lines.empty());
     EXPECT_NE(run.err.find("Error when opening file!?"), std::string::npos) << run.err;
@@ -136,7 +104,7 @@ TEST_F(ProfileOptionTest, ALinkNamedOnTheCommandLineIsFollowed) {
     write(kDigitsOnly);
     const std::string link = path + ".link";
     ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
-    const ToolRun run = runTool("--profile '" + link + "'");
+    const ToolRun run = runTarvelinGen({"--profile", link});
     std::remove(link.c_str());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines.size(), 8u);

@@ -26,14 +26,20 @@ inline std::string shellQuotedArgument(const std::string& arg) {
     return q + "'";
 }
 
-inline ToolRun runTarvelinGen(const std::vector<std::string>& args) {
+// env: words for env(1) before the tool's own settings, such as "-u", "NAME" (which come first)
+// and NAME=VALUE.
+inline ToolRun runTarvelinGen(const std::vector<std::string>& args,
+                              const std::vector<std::string>& env = {}) {
     const char* bin = std::getenv("QUORREL_BIN_DIR");
     const std::string dir = ::testing::TempDir();
     const std::string outPath = dir + "/tool_run_out_" + std::to_string(getpid());
     const std::string errPath = dir + "/tool_run_err_" + std::to_string(getpid());
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none " +
-        shellQuotedArgument(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen");
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    for (const std::string& e : env) {
+        command += " " + shellQuotedArgument(e);
+    }
+    command += " QT_QPA_PLATFORM=none " +
+               shellQuotedArgument(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen");
     for (const std::string& a : args) {
         command += " " + shellQuotedArgument(a);
     }

@@ -2,6 +2,8 @@
 // refusals, run as a terminal user runs the tool.
 #include "platform/text.h"
 
+#include "tests/support/tool_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,13 +22,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::string out;
-    std::string err;
-};
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -34,44 +29,12 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
 // Runs the tool without a display, with the environment's program-directory variables
 // replaced by those given as NAME=VALUE.
 ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    const char* bin = std::getenv("QUORREL_BIN_DIR");
-    const fs::path dir = ::testing::TempDir();
-    const std::string tag = std::to_string(getpid());
-    const fs::path out = dir / ("gen_options_out_" + tag);
-    const fs::path err = dir / ("gen_options_err_" + tag);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QUORREL_HOME -u XDG_DATA_HOME "
-                          "QT_QPA_PLATFORM=none";
-    for (const std::string& e : env) {
-        command += " " + quoted(e);
-    }
-    command += " " + quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen");
-    for (const std::string& a : args) {
-        command += " " + quoted(a);
-    }
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    std::istringstream text(run.out);
-    for (std::string line; std::getline(text, line);) {
-        run.lines.push_back(line);
-    }
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    std::vector<std::string> words = {"-u", "QUORREL_HOME", "-u", "XDG_DATA_HOME"};
+    words.insert(words.end(), env.begin(), env.end());
+    return runTarvelinGen(args, words);
 }
 
 std::vector<std::string> firstLines(const std::vector<std::string>& lines, std::size_t n) {
@@ -225,9 +188,9 @@ TEST(GenOutput, AFullDiskIsAFailureAndSaysSo) {
           "1", "--strength", "--strength --random classic", "--help", "--version",
           "--list-names"}) {
         const std::string command =
-            "QUORREL_HOME=" + quoted(folder.string()) + " " +
-            quoted(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") + " " + args +
-            " >/dev/full 2>" + quoted(err.string());
+            "QUORREL_HOME=" + shellQuotedArgument(folder.string()) + " " +
+            shellQuotedArgument(std::string(bin != nullptr ? bin : ".") + "/tarvelin-gen") + " " +
+            args + " >/dev/full 2>" + shellQuotedArgument(err.string());
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args << ": " << raw;
         EXPECT_EQ(readFile(err), "tarvelin-gen: write error: No space left on device\n") << args;
